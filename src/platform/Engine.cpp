@@ -72,7 +72,7 @@ void Engine::runStarts() {
     auto& queue = hooks_.startQueue();
     for (size_t i = 0; i < queue.size(); ++i) {
         Component* c = queue[i];
-        if (!c || c->started_ || !c->live_) continue;
+        if (!c || c->started_ || !c->live_ || c->destroyRequested()) continue;
         c->started_ = true;
         c->start();
     }

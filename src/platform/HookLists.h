@@ -14,14 +14,14 @@ public:
 
     void add(Component& c);
     void remove(Component& c);
-    // Calls fn for every component in the list that has started.
+    // Calls fn for every component in the list that has started and is not being destroyed.
     template <class Fn>
     void forEach(List list, Fn&& fn) {
         auto& l = lists_[list];
         ++l.walking;
         for (size_t i = 0; i < l.items.size(); ++i) {
             Component* c = l.items[i];
-            if (c && c->started_) fn(*c);
+            if (c && c->started_ && !c->destroyRequested()) fn(*c);
         }
         --l.walking;
         if (l.walking == 0) settle(l, list);

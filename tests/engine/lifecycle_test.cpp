@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
+
+using namespace wf;
+
+namespace {
+
+std::vector<std::string> gTrace;
+
+// Writes every hook it gets into gTrace as "<object>.<hook>".
+class Recorder : public Component {
+public:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixedUpdate"); }
+    void update() override {
+        note("update");
+        if (startRoutineOnUpdate) {
+            startRoutineOnUpdate = false;
+            startRoutine(trace());
+            invoke("Ping", 0.0f);
+        }
+    }
+    void lateUpdate() override { note("lateUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    void Ping() { note("Ping"); }
+    Routine trace() {
+        co_await nextFrame();
+        note("routine");
+        co_await endOfFrame();
+        note("endOfFrame");
+    }
+    static void describe(TypeBuilder<Recorder>& t) { t.op("Ping", &Recorder::Ping); }
+    bool startRoutineOnUpdate = false;
+
+private:
+    void note(const char* hook) { gTrace.push_back(gameObject().name() + "." + hook); }
+};
+
+// Overrides nothing: must never be put in a per-frame list.
+class Quiet : public Component {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTrace.clear();
+        TypeRegistry::global().add<Recorder>("Recorder");
+    }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, OneFrameRunsTheHooksInOrder) {
+    auto& o = engine.scene().createObject("A");
+    auto* r = o.addComponent<Recorder>();
+    // In a live scene awake and onEnable run at once; start waits for the frame.
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.awake", "A.onEnable"}));
+    gTrace.clear();
+    r->startRoutineOnUpdate = true;
+    engine.frame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"}));
+    gTrace.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.fixedUpdate", "A.update", "A.routine", "A.Ping",
+                                                "A.lateUpdate", "A.endOfFrame"}));
+    gTrace.clear();
+    engine.scene().destroy(o);
+    EXPECT_TRUE(gTrace.empty()) << "destruction waits for the end of the frame";
+    engine.frame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onDisable", "A.onDestroy"}))
+        << "an object marked for destruction gets no more frame hooks";
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeWhenActivated) {
+    auto& o = engine.scene().createObject("Sleeper");
+    o.setActive(false);
+    o.addComponent<Recorder>();
+    engine.frame();
+    EXPECT_TRUE(gTrace.empty());
+    o.setActive(true);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Sleeper.awake", "Sleeper.onEnable"}));
+    gTrace.clear();
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Sleeper.onDisable", "Sleeper.onEnable"}))
+        << "awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoFrameHooks) {
+    auto& o = engine.scene().createObject("A");
+    auto* r = o.addComponent<Recorder>();
+    r->setEnabled(false);
+    gTrace.clear();
+    engine.frame(0.02f);
+    EXPECT_TRUE(gTrace.empty());
+    r->setEnabled(true);
+    engine.frame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onEnable", "A.start", "A.fixedUpdate", "A.update",
+                                                "A.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ChildDeactivatedWithItsParent) {
+    auto& parent = engine.scene().createObject("P");
+    auto& child = engine.scene().createObject("C", &parent.transform());
+    child.addComponent<Recorder>();
+    gTrace.clear();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"C.onDisable"}));
+    EXPECT_EQ(engine.scene().find("C"), nullptr) << "finding by name sees active objects only";
+    EXPECT_EQ(engine.scene().findByPath("P/C"), &child);
+}
+
+TEST_F(LifecycleTest, ComponentsWithoutFrameHooksCostNothingPerFrame) {
+    auto& o = engine.scene().createObject("A");
+    o.addComponent<Quiet>();
+    o.addComponent<Recorder>();
+    EXPECT_EQ(engine.hooks().size(HookLists::kUpdate), 1u);
+    EXPECT_EQ(engine.hooks().size(HookLists::kFixedUpdate), 1u);
+}
+
+TEST_F(LifecycleTest, WeakReferencesReadMissingAfterDestroy) {
+    auto& o = engine.scene().createObject("A");
+    auto* r = o.addComponent<Recorder>();
+    Ref<GameObject> ro(&o);
+    Ref<Recorder> rc(r);
+    engine.scene().destroy(o);
+    EXPECT_TRUE(ro) << "still there until the end of the frame";
+    engine.frame();
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(rc.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
+    auto& o = engine.scene().createObject("A");
+    auto* r = o.addComponent<Recorder>();
+    gTrace.clear();
+    engine.scene().destroy(*r);
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr) << "a component marked for destruction is not found";
+    engine.frame(0.0f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onDisable", "A.onDestroy"}));
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_EQ(engine.scene().find("A"), &o);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
+
+using namespace wf;
+
+namespace {
+
+class Timed : public Component {
+public:
+    std::vector<std::string> events;
+    int ticks = 0;
+
+    Routine waitGame(float s) {
+        events.push_back("begin");
+        co_await waitSeconds(s);
+        events.push_back("game");
+    }
+    Routine waitReal(float s) {
+        co_await waitRealtime(s);
+        events.push_back("real");
+    }
+    Routine child() {
+        co_await waitSeconds(0.1f);
+        events.push_back("child");
+    }
+    Routine parent() {
+        co_await child();
+        events.push_back("parent");
+    }
+    Routine forever() {
+        for (;;) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    }
+    Routine stopsItself() {
+        events.push_back("before");
+        stopAllRoutines();
+        co_await nextFrame();
+        events.push_back("after");
+    }
+    void Tick() { ++ticks; }
+    void Once() { events.push_back("once"); }
+    static void describe(TypeBuilder<Timed>& t) {
+        t.op("Tick", &Timed::Tick).op("Once", &Timed::Once).routine("forever", &Timed::forever);
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TypeRegistry::global().add<Timed>("Timed");
+        obj = &engine.scene().createObject("T");
+        t = obj->addComponent<Timed>();
+    }
+    void seconds(float s) {
+        int frames = static_cast<int>(s * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
+    }
+    Engine engine;
+    GameObject* obj = nullptr;
+    Timed* t = nullptr;
+};
+
+TEST_F(RoutineTest, RunsAtOnceUntilItsFirstWait) {
+    t->startRoutine(t->waitGame(0.5f));
+    EXPECT_EQ(t->events, (std::vector<std::string>{"begin"}));
+    seconds(0.4f);
+    EXPECT_EQ(t->events.size(), 1u);
+    seconds(0.2f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"begin", "game"}));
+}
+
+TEST_F(RoutineTest, TimeScaleZeroFreezesGameWaitsAndDelayedCallsButNotFramesOrRealWaits) {
+    t->startRoutine(t->waitGame(0.1f));
+    t->startRoutine(t->waitReal(0.1f));
+    t->invoke("Once", 0.1f);
+    t->startRoutine("forever");
+    engine.time().timeScale = 0;
+    int before = t->ticks;
+    seconds(1.0f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"begin", "real"}));
+    EXPECT_GT(t->ticks, before + 50) << "every-frame routines still run";
+    EXPECT_TRUE(t->isInvoking("Once"));
+    engine.time().timeScale = 1;
+    seconds(0.2f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"begin", "real", "game", "once"}));
+    EXPECT_FALSE(t->isInvoking());
+}
+
+TEST_F(RoutineTest, AwaitingARoutineWaitsForItToFinish) {
+    t->startRoutine(t->parent());
+    seconds(0.2f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"child", "parent"}));
+}
+
+TEST_F(RoutineTest, StopOneStopAllAndDeathWithTheComponent) {
+    auto h = t->startRoutine(t->forever());
+    seconds(0.1f);
+    t->stopRoutine(h);
+    EXPECT_FALSE(h.running());
+    int ticks = t->ticks;
+    seconds(0.1f);
+    EXPECT_EQ(t->ticks, ticks);
+
+    t->startRoutine(t->stopsItself());
+    seconds(0.1f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"before"}));
+
+    auto h2 = t->startRoutine(t->forever());
+    engine.scene().destroy(*obj);
+    engine.frame();
+    EXPECT_FALSE(h2.running());
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectStopsItsRoutinesButNotItsDelayedCalls) {
+    auto h = t->startRoutine(t->forever());
+    t->invoke("Once", 0.05f);
+    obj->setActive(false);
+    EXPECT_FALSE(h.running());
+    seconds(0.1f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"once"}));
+}
+
+TEST_F(RoutineTest, RepeatingCallsAndCancel) {
+    t->invokeRepeating("Tick", 0.1f, 0.1f);
+    seconds(0.55f);
+    EXPECT_EQ(t->ticks, 5);
+    t->cancelInvoke();
+    EXPECT_FALSE(t->isInvoking("Tick"));
+    seconds(0.3f);
+    EXPECT_EQ(t->ticks, 5);
+}
+
+TEST_F(RoutineTest, UnknownOperationOrRoutineIsLoggedNotRun) {
+    LogCapture log;
+    t->invoke("Missing", 0.1f);
+    EXPECT_FALSE(t->startRoutine("missing"));
+    EXPECT_FALSE(t->isInvoking());
+    EXPECT_EQ(log.countLevel(LogLevel::Error), 2);
+}
+
+}  // namespace
