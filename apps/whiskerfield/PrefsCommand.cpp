@@ -31,11 +31,20 @@ std::string escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -134,9 +143,8 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         newInt = parseInt(inv.words[2]);
         if (!newInt) {
             err << "prefs: set-int: '" << inv.words[2] << "' "
-                << (isWholeNumber(inv.words[2])
-                        ? "is out of range (-2147483648 to 2147483647)"
-                        : "is not a whole number")
+                << (isWholeNumber(inv.words[2]) ? "is out of range (-2147483648 to 2147483647)"
+                                                : "is not a whole number")
                 << "\n";
             return kBadUsage;
         }

@@ -31,8 +31,7 @@ std::filesystem::path DataFolders::dataHome() {
     return homeFolder() / ".local" / "share" / "whiskerfield";
 }
 
-std::filesystem::path DataFolders::storeFile(
-    std::optional<std::filesystem::path> dataDirOverride) {
+std::filesystem::path DataFolders::storeFile(std::optional<std::filesystem::path> dataDirOverride) {
     constexpr const char* kFileName = "prefs.sqlite";
     if (dataDirOverride && !dataDirOverride->empty()) return *dataDirOverride / kFileName;
     if (auto dir = env("WHISKERFIELD_DATA_DIR"); !dir.empty()) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -63,9 +63,8 @@ struct Attempt {
     // permissions) says nothing about the bytes, so the file must be left where it is.
     bool fail(int rc, std::string why) {
         int primary = rc & 0xff;
-        outcome =
-            (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Outcome::Damaged
-                                                                    : Outcome::Unusable;
+        outcome = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Outcome::Damaged
+                                                                          : Outcome::Unusable;
         reason = std::move(why);
         return false;
     }
@@ -172,8 +171,8 @@ bool loadRows(Attempt& a) {
             }
             case SQLITE_TEXT: {
                 auto text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-                e.stringValue.assign(text ? text : "", static_cast<std::size_t>(
-                                                           sqlite3_column_bytes(st.get(), 1)));
+                e.stringValue.assign(text ? text : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 1)));
                 break;
             }
             default:
@@ -250,8 +249,7 @@ void tryOpen(const std::filesystem::path& file, Attempt& a) {
     if (kind == FileKind::Empty) {
         std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; " +
                              "PRAGMA application_id = " + std::to_string(kApplicationId) + "; " +
-                             "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                             "; COMMIT";
+                             "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
         if (!exec(a, create.c_str())) {
             sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
@@ -264,8 +262,7 @@ void tryOpen(const std::filesystem::path& file, Attempt& a) {
         a.failSqlite(rc);
         return;
     }
-    rc = sqlite3_prepare_v3(a.db, kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &a.deleteAll,
-                            nullptr);
+    rc = sqlite3_prepare_v3(a.db, kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &a.deleteAll, nullptr);
     if (rc != SQLITE_OK) {
         a.failSqlite(rc);
         return;
@@ -318,7 +315,9 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 const char* const kNotSaved = "progress of this session will not be saved";
 
 // SQLite reads a null pointer as SQL NULL; an empty view may carry one.
-const char* bytes(std::string_view s) { return s.data() ? s.data() : ""; }
+const char* bytes(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
 
 }  // namespace
 
@@ -338,8 +337,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
-            Log::error("Preference store " + shown + ": cannot create its folder (" +
-                       ec.message() + "); " + kNotSaved);
+            Log::error("Preference store " + shown + ": cannot create its folder (" + ec.message() +
+                       "); " + kNotSaved);
             return openInMemory();
         }
     }
@@ -438,8 +437,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     if (db_) {
-        sqlite3_bind_text(upsert_, 2, bytes(value), static_cast<int>(value.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, bytes(value), static_cast<int>(value.size()), SQLITE_STATIC);
         if (!commitUpsert(key)) return;
     }
     Value& v = cacheSlot(key);
@@ -467,7 +465,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
     {
         std::lock_guard lock(mutex_);
         out.reserve(cache_.size());
-        for (const auto& [key, v] : cache_) out.push_back({key, v.isInt, v.intValue, v.stringValue});
+        for (const auto& [key, v] : cache_)
+            out.push_back({key, v.isInt, v.intValue, v.stringValue});
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;

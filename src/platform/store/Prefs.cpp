@@ -14,7 +14,9 @@ PreferenceStore& fallback() {
 
 }  // namespace
 
-void Prefs::bind(PreferenceStore* store) { bound.store(store, std::memory_order_release); }
+void Prefs::bind(PreferenceStore* store) {
+    bound.store(store, std::memory_order_release);
+}
 
 PreferenceStore& Prefs::store() {
     PreferenceStore* s = bound.load(std::memory_order_acquire);
