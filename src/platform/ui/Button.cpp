@@ -1,0 +1,34 @@
+#include "platform/ui/Button.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace wf {
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor);
+}
+
+bool Button::press() {
+    if (!usable()) return false;
+    // Copies: a handler may rebind or disable this very button; the click still completes.
+    auto bindings = onClick;
+    auto listeners = listeners_;
+    for (const OpBinding& b : bindings) {
+        if (!b.target) {
+            Log::warning("Button '" + name() + "': the target of '" + b.op + "' is gone");
+            continue;
+        }
+        b.invoke();
+    }
+    for (auto& fn : listeners) fn();
+    return true;
+}
+
+}  // namespace wf

@@ -1,0 +1,10 @@
+#include "platform/ui/Canvas.h"
+
+namespace wf {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace wf

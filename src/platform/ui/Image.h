@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace wf {
+
+// How a partly filled image is cut.
+enum class FillMethod { Horizontal, Vertical, Radial };
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<const char*, 3> kNames{"horizontal", "vertical", "radial"};
+};
+
+// A coloured UI rectangle with an optional sprite, shown filled to a fraction (bars, timers).
+class Image : public Component {
+public:
+    // A fraction that stays within 0..1 however it is set or loaded.
+    struct Fraction {
+        float value = 1;
+    };
+
+    static void describe(TypeBuilder<Image>& t);
+
+    float fillAmount() const { return fill_.value; }
+    // Clamped to 0..1 (a non-number reads as 0). Any time.
+    void setFillAmount(float amount);
+
+    Color color{1, 1, 1, 1};
+    std::string sprite;  // sprite name for the window; empty draws a plain rectangle
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Where the fill starts: 0 left/bottom/top-of-circle, 1 right/top; radial fills go clockwise.
+    int fillOrigin = 0;
+    bool raycastTarget = true;  // whether it catches clicks
+
+private:
+    Fraction fill_;
+};
+
+template <>
+struct FieldCodec<Image::Fraction> {
+    static bool read(Image::Fraction& v, const Json& j, LoadContext&, std::string& err);
+    static Json write(const Image::Fraction& v) { return Json(v.value); }
+};
+
+}  // namespace wf

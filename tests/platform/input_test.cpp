@@ -1,0 +1,157 @@
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace wf {
+namespace {
+
+// Records what game code would see of one key in each hook of each frame.
+struct KeyWatcher : Component {
+    std::vector<bool> downInUpdate;
+    std::vector<bool> downInFixed;
+    void update() override { downInUpdate.push_back(Input::getKeyDown("space")); }
+    void fixedUpdate() override { downInFixed.push_back(Input::getKeyDown("space")); }
+};
+
+TEST(Input, KeyGoesDownForExactlyOneFrameAndUpForOne) {
+    Engine engine;
+    Input& in = engine.input();
+    engine.frame();
+
+    in.setKeyState("left ctrl", true);
+    EXPECT_FALSE(in.key("left ctrl")) << "fed changes wait for the next frame";
+    engine.frame();
+    EXPECT_TRUE(in.key("left ctrl"));
+    EXPECT_TRUE(in.keyDown("left ctrl"));
+    engine.frame();
+    EXPECT_TRUE(in.key("left ctrl"));
+    EXPECT_FALSE(in.keyDown("left ctrl"));
+
+    in.setKeyState("left ctrl", true);  // already held: no new edge
+    engine.frame();
+    EXPECT_FALSE(in.keyDown("left ctrl"));
+
+    in.setKeyState("LEFT CTRL", false);
+    engine.frame();
+    EXPECT_FALSE(in.key("left ctrl"));
+    EXPECT_TRUE(in.keyUp("left ctrl"));
+    engine.frame();
+    EXPECT_FALSE(in.keyUp("left ctrl"));
+}
+
+TEST(Input, TapBetweenTwoFramesIsHeldForOneFrame) {
+    Engine engine;
+    Input& in = engine.input();
+    in.setKeyState("e", true);
+    in.setKeyState("e", false);
+    engine.frame();
+    EXPECT_TRUE(in.keyDown("e"));
+    EXPECT_TRUE(in.key("e"));
+    EXPECT_FALSE(in.keyUp("e"));
+    engine.frame();
+    EXPECT_TRUE(in.keyUp("e"));
+    EXPECT_FALSE(in.key("e"));
+}
+
+TEST(Input, DownIsNotSeenAgainInTheNextFramesFixedSteps) {
+    Engine engine;
+    auto* w = engine.scene().createObject("Watcher").addComponent<KeyWatcher>();
+    engine.frame();  // starts the watcher
+    w->downInUpdate.clear();
+    w->downInFixed.clear();
+
+    engine.input().setKeyState("space", true);
+    engine.time().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per frame
+    engine.runFrames(3);
+    EXPECT_EQ(w->downInUpdate, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(w->downInFixed, (std::vector<bool>(w->downInFixed.size(), false)));
+    EXPECT_FALSE(w->downInFixed.empty());
+}
+
+TEST(Input, HorizontalAxisCombinesKeysAndTheOnScreenControl) {
+    struct Case {
+        std::vector<const char*> keys;
+        float control;
+        float expected;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},        {{"right"}, 0, 1},         {{"d"}, 0, 1},    {{"left"}, 0, -1},
+        {{"a"}, 0, -1},    {{"left", "right"}, 0, 0}, {{}, 0.5f, 0.5f}, {{}, -0.25f, -0.25f},
+        {{"right"}, 1, 1}, {{"left"}, 0.5f, -0.5f},   {{}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Input& in = engine.input();
+        for (const char* k : c.keys) in.setKeyState(k, true);
+        in.setVirtualAxis("Horizontal", c.control);
+        engine.frame();
+        std::string keys;
+        for (const char* k : c.keys) keys += std::string(k) + " ";
+        EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), c.expected)
+            << "keys: " << keys << "control: " << c.control;
+    }
+}
+
+TEST(Input, JumpComesFromTheControlOrTheSpaceKey) {
+    Engine engine;
+    Input& in = engine.input();
+    in.pressVirtualButton("Jump");
+    engine.frame();
+    EXPECT_TRUE(Input::getButtonDown("Jump"));
+    EXPECT_TRUE(Input::getButton("Jump"));
+    engine.frame();
+    EXPECT_FALSE(Input::getButtonDown("Jump"));
+    EXPECT_TRUE(Input::getButton("Jump"));
+
+    // Space while the control is held is no new press.
+    in.setKeyState("space", true);
+    engine.frame();
+    EXPECT_FALSE(Input::getButtonDown("Jump"));
+    in.releaseVirtualButton("Jump");
+    engine.frame();
+    EXPECT_TRUE(Input::getButton("Jump")) << "space still holds it";
+    in.setKeyState("space", false);
+    engine.frame();
+    EXPECT_TRUE(Input::getButtonUp("Jump"));
+    EXPECT_FALSE(Input::getButton("Jump"));
+}
+
+TEST(Input, UnknownNamesReadIdleAndAreLoggedOnce) {
+    Engine engine;
+    LogCapture log;
+    Input& in = engine.input();
+    in.setKeyState("ctrl", true);
+    engine.frame();
+    EXPECT_FALSE(in.key("ctrl"));
+    EXPECT_FALSE(in.key("ctrl"));
+    EXPECT_FALSE(in.button("Fire"));
+    EXPECT_FLOAT_EQ(in.axis("Sideways"), 0);
+    EXPECT_EQ(log.count("Input: no key named 'ctrl'"), 1);
+    EXPECT_TRUE(log.contains("Input: no button named 'Fire'"));
+    EXPECT_TRUE(log.contains("Input: no axis named 'Sideways'"));
+}
+
+TEST(Input, ReleaseAllLetsGoOfEverythingHeld) {
+    Engine engine;
+    Input& in = engine.input();
+    in.setKeyState("right", true);
+    in.pressVirtualButton("Jump");
+    in.setVirtualAxis("Horizontal", 0.5f);
+    engine.frame();
+    in.releaseAll();
+    engine.frame();
+    EXPECT_FALSE(in.key("right"));
+    EXPECT_TRUE(in.keyUp("right"));
+    EXPECT_FALSE(in.button("Jump"));
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
+}
+
+}  // namespace
+}  // namespace wf
