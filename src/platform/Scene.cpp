@@ -5,6 +5,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 
 namespace wf {
 
@@ -21,6 +23,31 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
         parent->children_.push_back(&o.transform_);
         o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     }
+    return o;
+}
+
+GameObject* Scene::instantiate(const Template& tpl, Transform* parent) {
+    std::string error;
+    GameObject* o = SceneLoader::instantiate(*this, tpl, parent, &engine_.resources(), &error);
+    if (!o) Log::error("Template '" + tpl.name + "' cannot be copied: " + error);
+    return o;
+}
+
+GameObject* Scene::instantiate(const Template& tpl, Vec3 position, Quat rotation, Transform* parent) {
+    // Place the copy before its hooks run, so awake sees where it stands.
+    holdHooks(true);
+    std::string error;
+    GameObject* o = SceneLoader::instantiate(*this, tpl, parent, &engine_.resources(), &error);
+    if (o) {
+        o->transform().setPosition(position);
+        o->transform().setRotation(rotation);
+    }
+    holdHooks(false);
+    if (!o) {
+        Log::error("Template '" + tpl.name + "' cannot be copied: " + error);
+        return nullptr;
+    }
+    if (runsHooks()) SceneLoader::wake(*this, *o);
     return o;
 }
 

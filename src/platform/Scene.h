@@ -9,6 +9,7 @@
 namespace wf {
 
 class Engine;
+struct Template;
 
 // One loaded scene: owns its objects (in creation order) and carries out their lifecycle.
 class Scene {
@@ -31,6 +32,10 @@ public:
     void destroyImmediately(GameObject& object);
 
     GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Copies a template into this scene under `parent`; its hooks run once every field and
+    // reference is set. Null (and an error line) when the template does not build.
+    GameObject* instantiate(const Template& tpl, Transform* parent = nullptr);
+    GameObject* instantiate(const Template& tpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
     // Destruction is carried out at the end of the frame.
     void destroy(GameObject& object);
     void destroy(Component& component);

@@ -244,4 +244,6 @@ GameObject* SceneLoader::instantiate(Scene& scene, const Template& tpl, Transfor
     return root;
 }
 
+void SceneLoader::wake(Scene& scene, GameObject& root) { wakeTree(scene, root); }
+
 }  // namespace wf

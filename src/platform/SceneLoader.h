@@ -29,6 +29,8 @@ public:
     // Copies a template into a scene (live or not); null and an error text on failure.
     static GameObject* instantiate(Scene& scene, const Template& tpl, Transform* parent,
                                    Resources* resources, std::string* error = nullptr);
+    // Runs awake/onEnable down a freshly built subtree of a live scene, parents first.
+    static void wake(Scene& scene, GameObject& root);
     // Reads and parses a file; the error names the file.
     static std::optional<Json> readFile(const std::filesystem::path& file, std::string& error);
 };

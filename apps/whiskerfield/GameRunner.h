@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// How the game was asked to run, from the command line.
+struct GameOptions {
+    bool headless = false;
+    std::string scene;  // empty: the boot scene (build index 0)
+    float seconds = 10.0f;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> inputFile;
+};
+
+// Runs the game headless: opens the store, loads the scene, runs frames for the given seconds
+// with scripted input and prints every engine log line to standard output. Returns the exit code.
+int runHeadless(const GameOptions& options);

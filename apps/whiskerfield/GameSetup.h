@@ -1,0 +1,10 @@
+#pragma once
+
+namespace wf {
+class Engine;
+}
+
+// Registers every component type of the engine and the game (idempotent).
+void registerGameTypes();
+// Adds the engine services every game scene relies on (physics, animation, navigation).
+void installEngineSystems(wf::Engine& engine);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
+
+using namespace wf;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPose) {
+    Engine engine;
+    auto& parent = engine.scene().createObject("P");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setRotation(Quat::euler(0, 90, 0));
+    parent.transform().setLocalScale({2, 2, 2});
+    auto& child = engine.scene().createObject("C");
+    child.transform().setPosition({10, 0, 5});
+    child.transform().setParent(&parent.transform());
+    expectNear(child.transform().position(), {10, 0, 5});
+    expectNear(child.transform().localPosition(), {-2.5f, 0, 0});  // 5 along +z is -x in the parent
+    expectNear(child.transform().lossyScale(), {1, 1, 1});
+    child.transform().setParent(nullptr);
+    expectNear(child.transform().position(), {10, 0, 5});
+
+    // Moving the parent carries the child.
+    child.transform().setParent(&parent.transform());
+    parent.transform().translate({0, 3, 0});
+    expectNear(child.transform().position(), {10, 3, 5});
+}
+
+TEST(TransformTest, ChildrenByIndexAndName) {
+    Engine engine;
+    auto& root = engine.scene().createObject("Root");
+    auto& a = engine.scene().createObject("a", &root.transform());
+    auto& b = engine.scene().createObject("b", &root.transform());
+    engine.scene().createObject("deep", &b.transform());
+    EXPECT_EQ(root.transform().child(0), &a.transform());
+    EXPECT_EQ(root.transform().child(1), &b.transform());
+    EXPECT_EQ(root.transform().child(2), nullptr);
+    EXPECT_EQ(root.transform().find("b/deep")->gameObject().name(), "deep");
+    b.transform().setSiblingIndex(0);
+    EXPECT_EQ(root.transform().child(0), &b.transform());
+    // A transform cannot be put under its own child.
+    root.transform().setParent(&b.transform());
+    EXPECT_EQ(root.transform().parent(), nullptr);
+}
+
+TEST(TransformTest, EulerAnglesRoundTrip) {
+    for (Vec3 e : {Vec3{0, 0, 0}, Vec3{10, 20, 30}, Vec3{0, 270, 0}, Vec3{45, 0, 300}}) {
+        Vec3 back = Quat::euler(e).eulerAngles();
+        expectNear(back, e, 1e-2f);
+    }
+}
+
+TEST(FindTest, ByNameTagAndTypeSeeActiveObjectsOnly) {
+    Engine engine;
+    Scene& s = engine.scene();
+    auto& sleeping = s.createObject("EnemyRooster");
+    sleeping.setTag("Enemy");
+    sleeping.setActive(false);
+    auto& awake = s.createObject("EnemyRooster");
+    awake.setTag("Enemy");
+    awake.addComponent<Component>();
+    EXPECT_EQ(s.find("EnemyRooster"), &awake);
+    EXPECT_EQ(s.findWithTag("Enemy"), &awake);
+    EXPECT_EQ(s.findAllWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(s.findObjectsOfType<Component>().size(), 1u);
+    EXPECT_EQ(s.findObjectsOfType<Component>(true).size(), 1u);
+    awake.setActive(false);
+    EXPECT_EQ(s.find("EnemyRooster"), nullptr);
+}
+
+class Coin : public Component {
+public:
+    int value = 1;
+    Ref<GameObject> sparkle;
+    bool sawSparkleOnAwake = false;
+    Vec3 positionOnAwake;
+    void awake() override {
+        sawSparkleOnAwake = static_cast<bool>(sparkle);
+        positionOnAwake = transform().position();
+    }
+    static void describe(TypeBuilder<Coin>& t) { t.field("value", &Coin::value).field("sparkle", &Coin::sparkle); }
+};
+
+TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
+    TypeRegistry::global().add<Coin>("Coin");
+    Engine engine;
+    Template tpl;
+    tpl.name = "Coin";
+    tpl.file = "Coin.prefab.json";
+    tpl.object = Json::parse(R"({"name": "Coin", "components": [{"type": "Coin", "value": 5, "sparkle": {"ref": "Sparkle"}}],
+                                 "children": [{"name": "Sparkle"}]})");
+    GameObject* a = engine.scene().instantiate(tpl, Vec3{1, 2, 3}, Quat::identity());
+    GameObject* b = engine.scene().instantiate(tpl);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto* ca = a->getComponent<Coin>();
+    EXPECT_EQ(ca->value, 5);
+    EXPECT_TRUE(ca->sawSparkleOnAwake);
+    EXPECT_EQ(ca->positionOnAwake, (Vec3{1, 2, 3}));
+    EXPECT_EQ(ca->sparkle.get(), &a->transform().child(0)->gameObject()) << "references stay inside the copy";
+    EXPECT_EQ(b->getComponent<Coin>()->sparkle.get(), &b->transform().child(0)->gameObject());
+
+    LogCapture log;
+    tpl.object["components"][0]["sparkle"] = Json{{"ref", "Nowhere"}};
+    size_t before = engine.scene().objects().size();
+    EXPECT_EQ(engine.scene().instantiate(tpl), nullptr);
+    EXPECT_EQ(engine.scene().objects().size(), before) << "a failed copy leaves nothing behind";
+    EXPECT_TRUE(log.containsPart("Nowhere"));
+}
+
+TEST(RandomTest, RangesAndSeeding) {
+    Random::seed(42);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        seen.insert(v);
+        float f = Random::value();
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 1.0f);
+        ASSERT_LE(Random::insideUnitSphere().magnitude(), 1.0f);
+        ASSERT_LE(Random::insideUnitCircle().magnitude(), 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(Random::range(5, 5), 5) << "an empty range gives its start";
+    Random::seed(7);
+    float a = Random::value();
+    int b = Random::range(0, 1000);
+    Random::seed(7);
+    EXPECT_EQ(Random::value(), a);
+    EXPECT_EQ(Random::range(0, 1000), b);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "support/SceneHarness.h"
+
+#include "platform/Random.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "whiskerfield/GameSetup.h"
+
+namespace wf::test {
+
+SceneHarness::SceneHarness() : SceneHarness(Options{}) {}
+
+SceneHarness::SceneHarness(Options options) {
+    if (options.seed) Random::seed(*options.seed);
+    store_ = PreferenceStore::open(dataDir_.path() / "prefs.sqlite");
+    Prefs::bind(store_.get());
+    registerGameTypes();
+    Engine::Config config;
+    config.assetsDir = options.assetsDir;
+    engine_ = std::make_unique<Engine>(config);
+    installEngineSystems(*engine_);
+}
+
+SceneHarness::~SceneHarness() {
+    engine_.reset();
+    Prefs::bind(nullptr);
+}
+
+bool SceneHarness::load(std::string_view scene) { return engine_->scenes().loadNow(scene); }
+
+void SceneHarness::addScene(std::string name, SceneManager::Builder build) {
+    engine_->scenes().registerScene(std::move(name), std::move(build));
+}
+
+void SceneHarness::frames(int count) { engine_->runFrames(count); }
+
+void SceneHarness::seconds(float s) { engine_->runSeconds(s); }
+
+bool SceneHarness::runUntil(const std::function<bool()>& done, float maxSeconds) {
+    double end = engine_->time().realtime + maxSeconds;
+    while (!done() && engine_->time().realtime < end) engine_->frame();
+    return done();
+}
+
+GameObject* SceneHarness::object(std::string_view path) {
+    if (GameObject* o = engine_->scene().findByPath(path)) return o;
+    return engine_->persistentScene().findByPath(path);
+}
+
+bool SceneHarness::press(std::string_view path) {
+    GameObject* o = object(path);
+    auto* button = o ? o->getComponent<Button>() : nullptr;
+    return button && button->press();
+}
+
+}  // namespace wf::test

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace wf::test {
+
+// Drives the game frame by frame for tests: its own engine, a fresh progress store in a
+// temporary folder, a seeded random source and a capture of the log.
+class SceneHarness {
+public:
+    struct Options {
+        std::optional<std::uint64_t> seed = 1;
+        std::filesystem::path assetsDir;  // empty: the shipped assets
+    };
+    SceneHarness();
+    explicit SceneHarness(Options options);
+    ~SceneHarness();
+
+    Engine& engine() { return *engine_; }
+    PreferenceStore& store() { return *store_; }
+    LogCapture& log() { return log_; }
+    const TempDir& dataDir() const { return dataDir_; }
+
+    // Loads a scene (shipped, or a fixture added with addScene) at once; false on failure.
+    bool load(std::string_view scene);
+    void addScene(std::string name, SceneManager::Builder build);
+
+    void frames(int count);
+    // Headless frames (1/60 s each) until `seconds` of real time have passed.
+    void seconds(float seconds);
+    // Runs frames until `done()` or `maxSeconds` pass; returns done().
+    bool runUntil(const std::function<bool()>& done, float maxSeconds);
+
+    // Presses the UI button at that path in the active scene, as a player's click would;
+    // false when there is no such button or it is not usable.
+    bool press(std::string_view path);
+
+    // Any object (active or not) by path in the active scene, then among the survivors.
+    GameObject* object(std::string_view path);
+    template <class T>
+    T* get(std::string_view path) {
+        GameObject* o = object(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    std::string sceneName() { return engine_->scenes().activeSceneName(); }
+
+private:
+    TempDir dataDir_;
+    std::unique_ptr<PreferenceStore> store_;
+    LogCapture log_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace wf::test
