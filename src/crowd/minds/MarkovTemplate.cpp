@@ -1,0 +1,197 @@
+#include "crowd/minds/MarkovTemplate.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Log.h"
+
+namespace Crowd {
+
+std::vector<Estado>& MarkovTemplate::stateList() {
+    static std::vector<Estado> list;
+    return list;
+}
+
+void MarkovTemplate::newState(const std::string& titulo) {
+    auto& list = stateList();
+    Estado e;
+    e.id = static_cast<int>(list.size());
+    e.titulo = titulo;
+    e.tipo = Tipo::procedural;
+    list.push_back(std::move(e));
+}
+
+Estado* MarkovTemplate::getState(std::vector<Estado>& list, int id) {
+    for (auto& e : list)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+Estado* MarkovTemplate::getState(int id) { return getState(stateList(), id); }
+
+void MarkovTemplate::addTransition(std::vector<Estado>& list, int origin, int destiny,
+                                   std::vector<Sensor> condicao, float prob) {
+    Estado* e = getState(list, origin);
+    if (!e) return;
+    e->addTransition(destiny, std::make_shared<std::vector<Sensor>>(std::move(condicao)), prob);
+}
+
+void MarkovTemplate::addTransition(int origin, int destiny, std::vector<Sensor> condicao,
+                                   float prob) {
+    addTransition(stateList(), origin, destiny, std::move(condicao), prob);
+}
+
+void MarkovTemplate::addState(const Estado& s) { stateList().push_back(s); }
+
+void MarkovTemplate::distribuiProbabilidades(std::vector<Estado>& list) {
+    for (auto& e : list) {
+        if (e.transicoes.empty()) continue;
+        std::vector<int> targets;
+        for (auto& t : e.transicoes)
+            if (std::find(targets.begin(), targets.end(), t.destino) == targets.end())
+                targets.push_back(t.destino);
+        const float w = 1.0f / static_cast<float>(targets.size());
+        for (auto& t : e.transicoes) t.probabilidade = w;
+    }
+}
+
+void MarkovTemplate::distribuiProbabilidades() { distribuiProbabilidades(stateList()); }
+
+void MarkovTemplate::deleteState(std::vector<Estado>& list, int id) {
+    // Remember which state goes before renumbering changes the ids.
+    const Estado* doomed = getState(list, id);
+    const std::ptrdiff_t doomedAt = doomed ? doomed - list.data() : -1;
+    for (auto& e : list) {
+        std::vector<size_t> noted;
+        for (size_t i = 0; i < e.transicoes.size(); ++i) {
+            auto& t = e.transicoes[i];
+            if (t.destino == id)
+                noted.push_back(i);
+            else if (t.destino > id)
+                --t.destino;
+        }
+        for (auto it = noted.rbegin(); it != noted.rend(); ++it) {
+            wf::Log::info(std::to_string(*it));
+            e.transicoes.erase(e.transicoes.begin() + static_cast<std::ptrdiff_t>(*it));
+        }
+        if (e.id > id) --e.id;
+    }
+    if (doomedAt >= 0) list.erase(list.begin() + doomedAt);
+}
+
+void MarkovTemplate::deleteState(int id) { deleteState(stateList(), id); }
+
+void MarkovTemplate::showInternalMarkov() {
+    wf::Log::info("---------------Vai carregar Markov (MarkovTemplate) ---------------------");
+    for (auto& e : stateList())
+        for (auto& t : e.transicoes)
+            wf::Log::info(std::to_string(e.id) + " " + std::to_string(t.destino) + " " +
+                          t.condicaoConcatenada());
+    wf::Log::info("---------------Carregou markov  (MarkovTemplate) ------------------------");
+}
+
+void MarkovTemplate::init() {
+    const char* titles[] = {"S0-Repouso",     "S1-MoveMate",    "S2-MovePrey",
+                            "S3-Wander",      "S4-Quer Mate",   "S5-InteractM",
+                            "S6-InteractM",   "S7-Mate",        "S8-Quer Atacar",
+                            "S9-InteractA",   "S10-InteractA",  "S11-Ataca",
+                            "S12-Emergency"};
+    // A second init appends states 13-25; the transitions below still go to states 0-12.
+    for (const char* t : titles) newState(t);
+
+    using S = Sensor;
+    const S ht = S::ht, hu = S::hu, longe = S::longe, perto = S::perto, con = S::conhecido,
+            des = S::desconhecido, inter = S::interact, nInter = S::n_interact,
+            emerg = S::emergency;
+    auto add = [](int o, int d, std::vector<Sensor> c, float p) {
+        addTransition(o, d, std::move(c), p);
+    };
+
+    // S0 rest
+    add(0, 1, {ht, hu, longe}, 0.5f);
+    add(0, 1, {ht, longe}, 0.5f);
+    add(0, 2, {ht, hu, longe}, 0.5f);
+    add(0, 2, {hu, longe}, 0.5f);
+    add(0, 3, {ht, longe}, 0.5f);
+    add(0, 3, {ht, hu, longe}, 0.5f);
+    add(0, 3, {hu, longe}, 0.5f);
+    add(0, 3, {longe}, 0.5f);
+    add(0, 3, {perto}, 0.5f);
+    add(0, 4, {ht, perto}, 0.5f);
+    add(0, 4, {ht, hu, perto}, 0.5f);
+    add(0, 8, {hu, perto}, 0.5f);
+    add(0, 8, {hu, ht, perto}, 0.5f);
+    add(0, 12, {emerg}, 2.0f);
+    // S1 move to mate
+    add(1, 1, {ht, longe}, 0.5f);
+    add(1, 1, {ht, hu, longe}, 0.5f);
+    add(1, 2, {hu, longe}, 0.5f);
+    add(1, 4, {ht, perto}, 0.5f);
+    add(1, 4, {ht, hu, perto}, 0.5f);
+    add(1, 8, {hu, perto}, 0.5f);
+    add(1, 8, {ht, hu, perto}, 0.5f);
+    // The first of wander's two emergency exits is added here, before the S2 block.
+    add(3, 12, {emerg}, 2.0f);
+    // S2 move to prey
+    add(2, 1, {ht, longe}, 0.5f);
+    add(2, 2, {hu, longe}, 0.5f);
+    add(2, 2, {hu, ht, longe}, 0.5f);
+    add(2, 8, {hu, perto}, 0.5f);
+    add(2, 8, {ht, hu, perto}, 0.5f);
+    add(2, 4, {ht, perto}, 0.5f);
+    add(2, 4, {ht, hu, perto}, 0.5f);
+    // S3 wander
+    add(3, 1, {hu, longe}, 0.5f);
+    add(3, 1, {ht, hu, longe}, 0.5f);
+    add(3, 2, {ht, longe}, 0.5f);
+    add(3, 2, {ht, hu, longe}, 0.5f);
+    add(3, 3, {ht, longe}, 0.5f);
+    add(3, 3, {ht, hu, longe}, 0.5f);
+    add(3, 3, {hu, longe}, 0.5f);
+    add(3, 3, {longe}, 0.5f);
+    add(3, 3, {perto}, 0.5f);
+    add(3, 4, {ht, perto}, 0.5f);
+    add(3, 4, {ht, hu, perto}, 0.5f);
+    add(3, 8, {hu, perto}, 0.5f);
+    add(3, 8, {ht, hu, perto}, 0.5f);
+    add(3, 12, {emerg}, 2.0f);
+    // S4 wants to mate
+    add(4, 1, {ht, longe}, 0.5f);
+    add(4, 2, {hu, longe}, 0.5f);
+    add(4, 5, {ht, perto, con}, 0.5f);
+    add(4, 5, {ht, hu, perto, con}, 0.5f);
+    add(4, 6, {ht, perto, des}, 0.5f);
+    add(4, 5, {ht, perto, con}, 0.5f);
+    add(4, 6, {ht, hu, perto, des}, 0.5f);
+    add(4, 5, {ht, hu, perto, con}, 0.5f);
+    add(4, 8, {hu, perto}, 0.5f);
+    add(4, 8, {hu, ht, perto}, 0.5f);
+    add(4, 12, {emerg}, 2.0f);
+    // S5, S6 approaching a mate
+    for (int s : {5, 6}) {
+        add(s, 3, {nInter}, 0.5f);
+        add(s, 12, {emerg}, 2.0f);
+        add(s, 7, {inter}, 0.5f);
+    }
+    // S7 mate
+    add(7, 3, {nInter}, 0.5f);
+    // S8 wants to attack
+    add(8, 2, {hu, longe}, 0.5f);
+    add(8, 12, {emerg}, 2.0f);
+    add(8, 9, {hu, con}, 0.5f);
+    add(8, 10, {hu, des}, 0.5f);
+    add(8, 4, {ht, perto}, 0.5f);
+    // S9, S10 approaching a trading partner
+    for (int s : {9, 10}) {
+        add(s, 3, {nInter}, 0.5f);
+        add(s, 11, {inter}, 0.5f);
+        add(s, 12, {emerg}, 2.0f);
+    }
+    // S11 attack, S12 emergency
+    add(11, 3, {nInter}, 0.5f);
+    add(12, 12, {emerg}, 2.0f);
+
+    distribuiProbabilidades();
+}
+
+}  // namespace Crowd
