@@ -195,19 +195,13 @@ std::optional<Json> SceneLoader::readFile(const std::filesystem::path& file, std
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        // Find the line of the first syntax error for the message.
-        try {
-            (void)Json::parse(ss.str());
-        } catch (const Json::parse_error& e) {
-            error = file.string() + ": not valid JSON (" + e.what() + ")";
-            return std::nullopt;
-        }
-        error = file.string() + ": not valid JSON";
+    // The parser's own message says where the first syntax error is.
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        error = file.string() + ": not valid JSON (" + e.what() + ")";
         return std::nullopt;
     }
-    return j;
 }
 
 std::optional<std::string> SceneLoader::build(Scene& scene, const Json& file, const std::string& fileName,
