@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/ScriptedInput.h"
 #include "platform/ui/Button.h"
+#include "support/TempDir.h"
 
 namespace wf {
 namespace {
@@ -147,10 +144,9 @@ TEST(ScriptedInput, ClickPressesOnlyAUsableButton) {
 }
 
 TEST(ScriptedInput, LoadNamesTheFile) {
-    auto dir = std::filesystem::temp_directory_path() / ("wf_script_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto file = dir / "input.txt";
-    std::ofstream(file) << "0.5 key-down right\n0.6 key-down nope\n";
+    test::TempDir tmp;
+    auto dir = tmp.path();
+    auto file = tmp.write("input.txt", "0.5 key-down right\n0.6 key-down nope\n");
     std::string error;
     EXPECT_EQ(ScriptedInput::load(file, error), nullptr);
     EXPECT_EQ(error,
@@ -158,7 +154,6 @@ TEST(ScriptedInput, LoadNamesTheFile) {
                   ":2: expected a key name such as 'space', 'left' or 'left ctrl', not 'nope'");
     EXPECT_EQ(ScriptedInput::load(dir / "missing.txt", error), nullptr);
     EXPECT_EQ(error, (dir / "missing.txt").string() + ": cannot be read");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
