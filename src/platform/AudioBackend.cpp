@@ -48,6 +48,11 @@ void HeadlessAudioBackend::stop(SourceId source) {
     events_.push_back(AudioEvent{now(), v.object, v.clip, "stop", listener_});
 }
 
+void HeadlessAudioBackend::release(SourceId source) {
+    stop(source);
+    voices_.erase(source);
+}
+
 bool HeadlessAudioBackend::isPlaying(SourceId source) {
     auto it = voices_.find(source);
     if (it == voices_.end()) return false;

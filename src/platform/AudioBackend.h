@@ -26,6 +26,8 @@ public:
     virtual void start(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop,
                        float volume, std::string_view objectName) = 0;
     virtual void stop(SourceId source) = 0;
+    // The source is gone for good: stops it and frees what the backend kept for it.
+    virtual void release(SourceId source) = 0;
     // Playing: started, not stopped, and looping or not yet at the end of its clip.
     virtual bool isPlaying(SourceId source) = 0;
     virtual void setVolume(SourceId source, float volume) = 0;
@@ -54,6 +56,7 @@ public:
     void start(SourceId source, std::shared_ptr<const AudioClip> clip, bool loop, float volume,
                std::string_view objectName) override;
     void stop(SourceId source) override;
+    void release(SourceId source) override;
     bool isPlaying(SourceId source) override;
     void setVolume(SourceId source, float volume) override;
     void setLoop(SourceId source, bool loop) override;
