@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/ScriptedInput.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -20,6 +22,26 @@ int runHeadless(const GameOptions& options) {
     wf::Engine engine;
     installEngineSystems(engine);
     std::string scene = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
+
+    // Scripted input: the given file, else the scene's own demo script when it has one.
+    auto inputFile = options.inputFile;
+    if (!inputFile && !scene.empty()) {
+        auto demo = engine.config().assetsDir / "input" / (scene + ".txt");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(demo, ec)) inputFile = demo;
+    }
+    if (inputFile) {
+        std::string error;
+        auto script = wf::ScriptedInput::load(*inputFile, error);
+        if (!script) {
+            wf::Log::error(error);
+            wf::Prefs::bind(nullptr);
+            return 2;
+        }
+        wf::Log::info("Playing scripted input " + inputFile->string());
+        engine.input().setScript(std::move(script));
+    }
+
     int code = 0;
     if (scene.empty()) {
         wf::Log::error("There is no scene to run: the scene list is empty");
