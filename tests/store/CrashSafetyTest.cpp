@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "TempDir.h"
+#include "StoreFiles.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace {

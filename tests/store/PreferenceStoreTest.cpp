@@ -4,7 +4,7 @@
 #include <climits>
 #include <functional>
 
-#include "TempDir.h"
+#include "StoreFiles.h"
 #include "platform/Log.h"
 #include "platform/store/PreferenceStore.h"
 

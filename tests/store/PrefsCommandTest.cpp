@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TempDir.h"
+#include "StoreFiles.h"
 #include "platform/store/PreferenceStore.h"
 #include "whiskerfield/PrefsCommand.h"
 
