@@ -1,0 +1,72 @@
+#include "fight/CameraFollow.h"
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+void CameraFollow::describe(wf::TypeBuilder<CameraFollow>& t) {
+    t.field("target", &CameraFollow::target)
+        .field("distanceToTarget", &CameraFollow::distanceToTarget)
+        .field("heightOffset", &CameraFollow::heightOffset)
+        .field("viewAngle", &CameraFollow::viewAngle)
+        .field("AdditionalOffset", &CameraFollow::AdditionalOffset)
+        .field("FollowZAxis", &CameraFollow::FollowZAxis)
+        .field("DampX", &CameraFollow::DampX)
+        .field("DampY", &CameraFollow::DampY)
+        .field("DampZ", &CameraFollow::DampZ)
+        .field("MinLeft", &CameraFollow::MinLeft)
+        .field("MaxRight", &CameraFollow::MaxRight)
+        .field("UseWaveAreaCollider", &CameraFollow::UseWaveAreaCollider)
+        .field("CurrentAreaCollider", &CameraFollow::CurrentAreaCollider)
+        .field("AreaColliderViewOffset", &CameraFollow::AreaColliderViewOffset)
+        .op("SetPlayerAsTarget", &CameraFollow::SetPlayerAsTarget);
+}
+
+void CameraFollow::SetPlayerAsTarget() {
+    if (wf::GameObject* p = gameObject().scene().findWithTag("Player")) target = p;
+}
+
+void CameraFollow::start() {
+    if (!target) {
+        SetPlayerAsTarget();
+        return;
+    }
+    wf::Vec3 t = target->transform().position();
+    transform().setPosition({t.x, t.y - heightOffset, t.z + distanceToTarget});
+}
+
+float CameraFollow::boundedX(float x, float lower, float upper) {
+    if (x < lower) return lower;
+    if (x > upper) return upper;
+    return x;
+}
+
+float CameraFollow::lowerBound() {
+    if (!CurrentAreaCollider) {
+        UseWaveAreaCollider = false;
+        return MaxRight;
+    }
+    if (UseWaveAreaCollider) {
+        wf::Transform& area = CurrentAreaCollider->transform();
+        return area.transformPoint(CurrentAreaCollider->center()).x + AreaColliderViewOffset;
+    }
+    return MaxRight;
+}
+
+void CameraFollow::update() {
+    if (!target) return;
+    float lower = lowerBound();
+    float dt = wf::Time::deltaTime();
+    float kx = wf::mathf::clamp01(DampX * dt);
+    float ky = wf::mathf::clamp01(DampY * dt);
+    float kz = wf::mathf::clamp01(DampZ * dt);
+    wf::Vec3 c = transform().position();
+    wf::Vec3 t = target->transform().position();
+
+    float z = FollowZAxis ? c.z + (t.z + distanceToTarget - c.z) * kz : distanceToTarget;
+    float x = boundedX(c.x + (t.x - c.x) * kx, lower, MinLeft);
+    float y = c.y + (t.y - heightOffset - c.y) * ky;
+    transform().setPosition(wf::Vec3{x, y, z} + AdditionalOffset);
+    // Only the z part is given; with viewAngle 0 the (zero) quaternion normalises to no turn,
+    // which is the straight side view the arena is built for.
+    transform().setRotation(wf::Quat{0, 0, viewAngle, 0}.normalized());
+}

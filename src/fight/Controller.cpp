@@ -1,0 +1,20 @@
+#include "fight/Controller.h"
+
+#include "platform/Input.h"
+
+void Controller::describe(wf::TypeBuilder<Controller>& t) {
+    t.field("spring", &Controller::spring)
+        .field("winter", &Controller::winter)
+        .field("seasonState", &Controller::seasonState);
+}
+
+void Controller::start() {
+    seasonState = false;
+}
+
+void Controller::update() {
+    if (wf::Input::getKeyUp("e")) seasonState = true;
+    if (wf::Input::getKeyUp("q")) seasonState = false;
+    if (winter) winter->setActive(seasonState);
+    if (spring) spring->setActive(!seasonState);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+
+// The arena's season dressing: "e" brings winter, "q" brings spring back.
+class Controller : public wf::Component {
+public:
+    wf::Ref<wf::GameObject> spring;
+    wf::Ref<wf::GameObject> winter;
+    bool seasonState = false;
+
+    void start() override;
+    void update() override;
+
+    static void describe(wf::TypeBuilder<Controller>& t);
+};

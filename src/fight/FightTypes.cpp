@@ -1,0 +1,23 @@
+#include "fight/FightTypes.h"
+
+#include "fight/CameraFollow.h"
+#include "fight/Controller.h"
+#include "fight/GamePlayFighting.h"
+#include "fight/HitReactionEnd.h"
+#include "fight/HitSpark.h"
+#include "fight/Platformer2DUserControl.h"
+#include "fight/PlatformerCharacter2D.h"
+#include "platform/TypeRegistry.h"
+#include "platform/animation/StateMachineBehaviour.h"
+
+void registerFightTypes() {
+    auto& r = wf::TypeRegistry::global();
+    r.add<GamePlayFighting>("GamePlayFighting");
+    r.add<CameraFollow>("CameraFollow");
+    r.add<Controller>("Controller");
+    r.add<PlatformerCharacter2D>("PlatformerCharacter2D");
+    r.add<Platformer2DUserControl>("Platformer2DUserControl");
+    r.add<HitSpark>("HitSpark");
+    if (!wf::StateMachineBehaviour::isRegistered("HitReactionEnd"))
+        wf::StateMachineBehaviour::registerType<HitReactionEnd>("HitReactionEnd");
+}

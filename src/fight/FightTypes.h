@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the fight scene's component types and animation behaviours (idempotent).
+void registerFightTypes();

@@ -1,0 +1,237 @@
+#include "fight/GamePlayFighting.h"
+
+#include <string>
+#include <utility>
+
+#include "core/CountryTable.h"
+#include "core/OpponentKeys.h"
+#include "core/StaticVariables.h"
+#include "frontend/AudioScript.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Shape.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+template <int... Slots>
+void describePlacements(wf::TypeBuilder<GamePlayFighting>& t,
+                        std::integer_sequence<int, Slots...>) {
+    (t.op(std::string(CountryTable::findBySlot(Slots)->placementOperation),
+          &GamePlayFighting::placeSlot<Slots>),
+     ...);
+}
+
+bool owned(const char* key) {
+    return wf::Prefs::getInt(key) == 1;
+}
+
+void show(const wf::Ref<wf::GameObject>& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+}  // namespace
+
+void GamePlayFighting::describe(wf::TypeBuilder<GamePlayFighting>& t) {
+    t.field("countreyroosters", &GamePlayFighting::countreyroosters)
+        .field("Positions", &GamePlayFighting::Positions)
+        .field("Player", &GamePlayFighting::Player)
+        .field("myMaterial", &GamePlayFighting::myMaterial)
+        .field("Gameplaybuttons", &GamePlayFighting::Gameplaybuttons)
+        .field("PauseScreen", &GamePlayFighting::PauseScreen)
+        .field("settingsdialogue", &GamePlayFighting::settingsdialogue)
+        .field("cap", &GamePlayFighting::cap)
+        .field("helmet", &GamePlayFighting::helmet)
+        .field("helmetwithhairs", &GamePlayFighting::helmetwithhairs)
+        .field("shirt", &GamePlayFighting::shirt)
+        .field("jewellery", &GamePlayFighting::jewellery)
+        .field("redhaar", &GamePlayFighting::redhaar)
+        .field("rightchanchan", &GamePlayFighting::rightchanchan)
+        .field("leftchanchan", &GamePlayFighting::leftchanchan)
+        .field("rightcasualshow", &GamePlayFighting::rightcasualshow)
+        .field("leftcasualshoe", &GamePlayFighting::leftcasualshoe)
+        .field("rightmughalshoe", &GamePlayFighting::rightmughalshoe)
+        .field("leftmughalshoe", &GamePlayFighting::leftmughalshoe)
+        .field("earning", &GamePlayFighting::earning)
+        .field("betworth", &GamePlayFighting::betworth)
+        .op("PauseButton", &GamePlayFighting::PauseButton)
+        .op("resume", &GamePlayFighting::resume)
+        .op("Settings", &GamePlayFighting::Settings)
+        .op("SettingsOkButton", &GamePlayFighting::SettingsOkButton)
+        .op("QualityLow", &GamePlayFighting::QualityLow)
+        .op("QualityMedium", &GamePlayFighting::QualityMedium)
+        .op("QualityHigh", &GamePlayFighting::QualityHigh)
+        .op("HomeButton", &GamePlayFighting::HomeButton)
+        .op("startmenu", &GamePlayFighting::startmenu)
+        .op("GameOver", &GamePlayFighting::GameOver);
+    describePlacements(t, std::make_integer_sequence<int, kSlots>{});
+}
+
+void GamePlayFighting::awake() {
+    player = gameObject().scene().findWithTag("Player");
+    if (!player) wf::Log::warning("GamePlayFighting: no object tagged Player in the scene");
+    skin();
+    dress();
+    wakePendingOpponents();
+}
+
+void GamePlayFighting::skin() {
+    const Country* c = CountryTable::findByNumber(StaticVariables::selectedRooster);
+    if (!c) return;  // 0 (or anything unknown) keeps the fighter's own look
+    std::string path = "Materials/" + std::string(c->skinMaterial);
+    myMaterial = gameObject().scene().engine().resources().load<wf::Material>(path);
+    if (!myMaterial) {
+        wf::Log::warning("GamePlayFighting: no skin material " + path);
+        return;
+    }
+    wf::Shape* body = Player ? Player->getComponentInChildren<wf::Shape>(true) : nullptr;
+    if (!body) {
+        wf::Log::warning("GamePlayFighting: the Player body has no shape to skin");
+        return;
+    }
+    body->material = myMaterial;
+}
+
+void GamePlayFighting::dress() {
+    // In this order, so that of the three head pieces the last owned one in the list wins.
+    if (owned("Cap")) {
+        show(helmetwithhairs, false);
+        show(helmet, false);
+        show(cap, true);
+    }
+    if (owned("Jewellery")) show(jewellery, true);
+    if (owned("RedHaar")) show(redhaar, true);
+    if (owned("CasualShoes")) {
+        show(rightcasualshow, true);
+        show(leftcasualshoe, true);
+    }
+    if (owned("Mughalshoes")) {
+        show(rightmughalshoe, true);
+        show(leftmughalshoe, true);
+    }
+    if (owned("Shirt")) show(shirt, true);
+    if (owned("footRings")) {
+        show(rightchanchan, true);
+        show(leftchanchan, true);
+    }
+    if (owned("Helmet")) {
+        show(cap, false);
+        show(helmetwithhairs, false);
+        show(helmet, true);
+    }
+    if (owned("Helmetwithhairs")) {
+        show(cap, false);
+        show(helmet, false);
+        show(helmetwithhairs, true);
+    }
+}
+
+void GamePlayFighting::wakePendingOpponents() {
+    for (const Country* c : CountryTable::bySlotOrder()) {
+        std::string key(c->opponentKey);
+        if (wf::Prefs::getString(key) == key) placeAgainst(c->slot);
+    }
+}
+
+void GamePlayFighting::placeAgainst(int slot) {
+    auto i = static_cast<size_t>(slot);
+    if (slot < 0 || i >= countreyroosters.size() || !countreyroosters[i]) {
+        wf::Log::warning("GamePlayFighting: no opponent in slot " + std::to_string(slot));
+    } else {
+        countreyroosters[i]->setActive(true);
+    }
+    if (slot < 0 || i >= Positions.size() || !Positions[i]) {
+        wf::Log::warning("GamePlayFighting: no placement spot for slot " + std::to_string(slot));
+        return;
+    }
+    if (!player) return;
+    player->transform().setPosition(Positions[i]->transform().position());
+    player->transform().setRotation(Positions[i]->transform().rotation());
+}
+
+void GamePlayFighting::start() {
+    if (wf::GameObject* cam = gameObject().scene().find("Main Camera"))
+        mAudioScript = cam->getComponent<AudioScript>();
+    if (!mAudioScript) {
+        wf::Log::warning("GamePlayFighting: no AudioScript on Main Camera");
+        return;
+    }
+    mAudioScript->playMusic(-1);
+    if (mAudioScript->RoosterCrowClcikSource) mAudioScript->RoosterCrowClcikSource->play();
+}
+
+void GamePlayFighting::update() {
+    if (earning) earning->text = " " + std::to_string(wf::Prefs::getInt("ToatlEarning"));
+    if (betworth) betworth->text = " " + std::to_string(wf::Prefs::getInt("Bet"));
+}
+
+void GamePlayFighting::click() {
+    if (mAudioScript) mAudioScript->playButtonClickSound();
+}
+
+void GamePlayFighting::PauseButton() {
+    wf::Log::info("Pause");
+    click();
+    wf::Time::setTimeScale(0);
+    show(Gameplaybuttons, false);
+    show(PauseScreen, true);
+}
+
+void GamePlayFighting::resume() {
+    click();
+    wf::Time::setTimeScale(1);
+    show(Gameplaybuttons, true);
+    show(PauseScreen, false);
+}
+
+void GamePlayFighting::Settings() {
+    click();
+    wf::Time::setTimeScale(0);
+    show(settingsdialogue, true);
+    show(Gameplaybuttons, false);
+}
+
+void GamePlayFighting::SettingsOkButton() {
+    click();
+    wf::Time::setTimeScale(1);
+    show(settingsdialogue, false);
+    show(Gameplaybuttons, true);
+}
+
+void GamePlayFighting::QualityLow() {
+    click();
+    wf::QualitySettings::setLevel(2);
+}
+
+void GamePlayFighting::QualityMedium() {
+    click();
+    wf::QualitySettings::setLevel(3);
+}
+
+void GamePlayFighting::QualityHigh() {
+    click();
+    wf::QualitySettings::setLevel(4);
+}
+
+void GamePlayFighting::HomeButton() {
+    // The time scale is left alone: the mission scene sets it back when it starts.
+    click();
+    gameObject().scene().engine().scenes().loadScene("Gameplay");
+    OpponentKeys::clearPendingOpponent();
+}
+
+void GamePlayFighting::startmenu() {
+    wf::Time::setTimeScale(1);
+    click();
+    gameObject().scene().engine().scenes().loadScene("StartScene");
+    OpponentKeys::clearPendingOpponent();
+}
+
+void GamePlayFighting::GameOver() {
+    OpponentKeys::clearPendingOpponent();
+    gameObject().scene().engine().scenes().loadScene("GameOver");
+    wf::Prefs::setInt("TimesUp", 3);
+}

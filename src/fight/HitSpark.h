@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/TypeRegistry.h"
+
+// A hit effect copy that removes itself: the fighters spawn one per blow and never clean up.
+class HitSpark : public wf::Component {
+public:
+    float lifetime = 0.5f;  // game seconds
+
+    void start() override;
+    void expire();
+
+    static void describe(wf::TypeBuilder<HitSpark>& t);
+};
