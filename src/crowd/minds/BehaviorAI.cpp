@@ -1,0 +1,559 @@
+#include "crowd/minds/BehaviorAI.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "crowd/minds/Dispatcher.h"
+#include "crowd/minds/Metabolism.h"
+#include "crowd/population/CitizenFactory.h"
+#include "crowd/population/Gajo.h"
+#include "crowd/population/GajoCitizen.h"
+#include "crowd/population/GajoWorker.h"
+#include "crowd/population/Global.h"
+#include "crowd/population/Navigation.h"
+#include "crowd/population/WalkerAI.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace Crowd {
+namespace {
+
+int geneOf(const std::vector<int>* g, size_t i) { return g && i < g->size() ? (*g)[i] : 0; }
+
+const std::vector<int>* genesOf(const GajoCitizen& g) {
+    return g.blueprint ? g.blueprint->dna.get() : nullptr;
+}
+
+bool interacting(const GajoCitizen& g) {
+    return g.behavior && g.behavior->Interacao() && g.behavior->Interacao()->isInteracting;
+}
+
+std::string num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+std::string num(int v) { return std::to_string(v); }
+const char* flag(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+BehaviorAI::BehaviorAI(GajoCitizen& owner) : _owner(&owner) {
+    actions = std::make_unique<Actions>(&owner);
+    _interacaoHandler = std::make_unique<InteractionHandler>(owner);
+    myMarkov = std::make_unique<MarkovGajo>(this);
+    psy = std::make_unique<Psychology>();
+    if (owner.blueprint) psy->personality = owner.blueprint->getPersonality();
+    rewards = std::make_unique<Rewards>(*this);
+
+    Dispatcher* d = owner.gameObject().addComponent<Dispatcher>();
+    d->setOwner(&owner);
+    dispatcher = d;
+    owner.iEstado = GajoState::VIVO;
+    owner.gameObject().setActive(true);
+    dispatcherCoRoutine = owner.startRoutine(d->init());
+}
+
+BehaviorAI::~BehaviorAI() = default;
+
+void BehaviorAI::restart() {
+    GajoCitizen* o = owner();
+    if (!o) return;
+    o->stopRoutine(dispatcherCoRoutine);
+    if (InteractionHandler* h = Interacao()) h->Memoria.listOfInteractionPartners.clear();
+    if (Dispatcher* d = dispatcher.get()) dispatcherCoRoutine = o->startRoutine(d->init());
+}
+
+bool BehaviorAI::isTradingPartner(const GajoCitizen& me, const std::vector<int>* theirs) {
+    const std::vector<int>* mine = genesOf(me);
+    return geneOf(mine, 13) == geneOf(theirs, 10) || geneOf(mine, 14) == geneOf(theirs, 11) ||
+           geneOf(mine, 15) == geneOf(theirs, 12);
+}
+
+bool BehaviorAI::isMate(const GajoCitizen& me, const GajoCitizen& them) {
+    const std::vector<int>* mine = genesOf(me);
+    const std::vector<int>* theirs = genesOf(them);
+    int same = 0;
+    for (size_t i = 13; i <= 15; ++i) same += geneOf(mine, i) == geneOf(theirs, i) ? 1 : 0;
+    return same >= 2;
+}
+
+void BehaviorAI::processBehavior() {
+    GajoCitizen* o = owner();
+    if (!o) return;
+    if (o->iEstado == GajoState::VIVO) {
+        Metabolism* m = o->metabolism.get();
+        if (m) {
+            m->performMetabolicFunctions();
+            levelOfResources = m->chemicals[0] + m->chemicals[1] + m->chemicals[2];
+        }
+        scanNeighbourhood();
+        accessesSituation();
+        actionPerformed = myMarkov->processMarkovChoice();
+        performAction(actionPerformed);
+        reward = rewards->calculatesAppraisal();
+        rewards->determinesBonusReward(actionPerformed, reward);  // the bonus keeps it uncapped
+        lastActionPerformed = actionPerformed;
+        if (reward >= 10.0f) reward = 9.0f;
+        myMarkov->updatesChain(reward / 10.0f);
+        emotionalUpdate();
+    }
+    registaMemoria();
+    if (o->iEstado == GajoState::VIVO)
+        if (InteractionHandler* h = Interacao()) h->Memoria.ganhoTradingOrSocializing = 0.0f;
+}
+
+void BehaviorAI::scanNeighbourhood() {
+    GajoCitizen* o = owner();
+    if (!o || o->iEstado != GajoState::VIVO) return;
+    closestPrey.reset();
+    closestMate.reset();
+    closestProdutor.reset();
+    distanceToClosestPrey = distanceToClosestMate = distanceToClosestProdutor = 999999.0f;
+    o->bNumNeighbours = 0;
+    o->bInteractingNeighbours = 0;
+    const wf::Vec3 here = o->position();
+
+    for (auto& ref : CitizenFactory::listaProdutores) {
+        GajoWorker* w = ref.get();
+        if (!w) continue;
+        const float d = wf::Vec3::distance(here, w->gameObject().transform().position());
+        if (d < distanceToClosestProdutor && w->dna() && isTradingPartner(*o, w->dna())) {
+            closestProdutor = w;
+            distanceToClosestProdutor = d;
+        }
+    }
+
+    for (auto& ref : CitizenFactory::listaGajos) {
+        GajoCitizen* g = ref.get();
+        if (!g || g->id == o->id || g->iEstado != GajoState::VIVO) continue;
+        const float d = wf::Vec3::distance(here, g->position());
+        if (d < distanceToClosestPrey && !interacting(*g) && isTradingPartner(*o, genesOf(*g))) {
+            closestPrey = g;
+            distanceToClosestPrey = d;
+        }
+        if (d < distanceToClosestMate && !interacting(*g) && isMate(*o, *g)) {
+            closestMate = g;
+            distanceToClosestMate = d;
+        }
+        if (d < o->hitDistance + 1) ++o->bInteractingNeighbours;
+        if (d < o->proxemia) ++o->bNumNeighbours;
+    }
+
+    GajoCitizen* mate = closestMate.get();
+    GajoCitizen* prey = closestPrey.get();
+    if (!mate && !prey) return;
+    const Navigation* nav = o->walker ? o->walker->getNavigation() : nullptr;
+    const float ring = 5.0f * (nav ? nav->agentRadius : 0.0f);
+    const wf::Vec3 matePos = mate ? mate->position() : wf::Vec3{};
+    const wf::Vec3 preyPos = prey ? prey->position() : wf::Vec3{};
+    int crowdingMate = 0, crowdingPrey = 0;
+    GajoCitizen* altMate = nullptr;
+    GajoCitizen* altPrey = nullptr;
+    for (Gajo* agent : Gajo::all()) {
+        if (agent->destroyRequested() || agent->gameObject().layer() != Gajo::kLayerGajos ||
+            !agent->gameObject().activeInHierarchy())
+            continue;
+        const wf::Vec3 p = agent->gameObject().transform().position();
+        auto* citizen = dynamic_cast<GajoCitizen*>(agent);
+        if (mate) {
+            if (wf::Vec3::distance(p, matePos) < ring)
+                ++crowdingMate;
+            else if (citizen && isMate(*o, *citizen))
+                altMate = citizen;
+        }
+        if (prey) {
+            if (wf::Vec3::distance(p, preyPos) < ring)
+                ++crowdingPrey;
+            else if (citizen && isTradingPartner(*o, genesOf(*citizen)))
+                altPrey = citizen;
+        }
+    }
+    // A crowded partner is swapped for one elsewhere; the recorded distance stays.
+    if (mate && crowdingMate >= 6) closestMate = altMate;
+    if (prey && crowdingPrey >= 6) closestPrey = altPrey;
+}
+
+void BehaviorAI::accessesSituation() {
+    GajoCitizen* o = owner();
+    if (!o || o->iEstado != GajoState::VIVO) return;
+    bFome = bHeat = bPertoProdutor = bProdutorExists = bPertoPrey = bPreyExists = bPertoMate =
+        bMateExists = bConhecido = bDesconhecido = bInteract = bNInteract = false;
+    const Metabolism* m = o->metabolism.get();
+    if (m) {
+        bFome = m->energy < m->gajoFomeEnergyThereshold;
+        bHeat = m->connectedness < m->connectednessLevelForSuccessThreshold;
+    }
+    InteractionHandler* h = Interacao();
+    const float near = h ? h->interactingDistance_max : 0.0f;
+    if (Global::hasProdutores && closestProdutor) {
+        bProdutorExists = true;
+        if (distanceToClosestProdutor < near) bPertoProdutor = bConhecido = bNInteract = true;
+    }
+    if (GajoCitizen* prey = closestPrey.get()) {
+        bPreyExists = true;
+        if (distanceToClosestPrey < near) {
+            bPertoPrey = true;
+            bConhecido = false;
+            bDesconhecido = true;
+            if (h && h->Memoria.knows(prey->id)) {
+                bConhecido = true;
+                bDesconhecido = false;
+            }
+        }
+    }
+    if (GajoCitizen* mate = closestMate.get()) {
+        bMateExists = true;
+        if (distanceToClosestMate < o->reproductiveDistance) {
+            bPertoMate = true;
+            bConhecido = false;
+            bDesconhecido = true;
+            if (h && h->Memoria.knows(mate->id)) {
+                bConhecido = true;
+                bDesconhecido = false;
+            }
+        }
+    }
+    const int s = myMarkov->currentState;
+    if (s == 5 || s == 6 || s == 9 || s == 10)
+        bInteract = true;
+    else
+        bNInteract = true;
+}
+
+void BehaviorAI::play(int r) {
+    actions->myanimations->set(r);
+    actions->myanimations->anima();
+}
+
+void BehaviorAI::logError(const std::string& text) const {
+    GajoCitizen* o = owner();
+    wf::Log::error(text + (o ? gajoStateName(o->iEstado) : std::string()));
+}
+
+void BehaviorAI::report(const std::string& text) {
+    logError(text);
+    seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+}
+
+void BehaviorAI::forgetPartner() {
+    Interacao()->Memoria.setInteractionPartner(-1, -1.0f, TypeRelationship::VOID);
+}
+
+void BehaviorAI::release() {
+    InteractionHandler* h = Interacao();
+    h->isInteracting = false;
+    h->Memoria.totalCooperativeActionComEsteGajo = 0;
+    h->Memoria.totalInteracoesComEsteGajo = 0;
+}
+
+void BehaviorAI::performAction(int state) {
+    GajoCitizen* o = owner();
+    InteractionHandler* h = Interacao();
+    if (!o || !h || !actions) return;
+    actions->myanimations->set(8);
+
+    // Courting or trading with the same partner again and again turns into wandering, for
+    // this action only.
+    if (state == 7 && closestMate) {
+        if (closestMate->id == previousPartnerID) {
+            if (++qtInteractionsWithThisPartner >= 2) state = 3;
+        } else {
+            previousPartnerID = closestMate->id;
+            qtInteractionsWithThisPartner = 0;
+        }
+    }
+    if ((state == 10 || state == 11) && closestPrey) {
+        if (closestPrey->id == previousPartnerID) {
+            if (++qtInteractionsWithThisPartner >= 2) state = 3;
+        } else {
+            previousPartnerID = closestPrey->id;
+            qtInteractionsWithThisPartner = 0;
+        }
+    }
+
+    if (o->iEstado != GajoState::VIVO) return;
+    valueRet = 0.0f;
+    MemoryOfRelationships& mem = h->Memoria;
+    GajoCitizen* mate = closestMate.get();
+    GajoCitizen* prey = closestPrey.get();
+    GajoWorker* produtor = closestProdutor.get();
+    WalkerAI* walker = o->walker.get();
+
+    switch (state) {
+        case 0:
+            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+            play(8);
+            distanciaObjectivo = 100.0f;
+            h->setInteractingPartner(nullptr);
+            h->isInteracting = false;
+            mem.isCooperativeInteractionC = false;
+            mem.typeOfInteraction = TypeRelationship::VOID;
+            mem.totalCooperativeActionComEsteGajo = 0;
+            mem.totalInteracoesComEsteGajo = 0;
+            break;
+        case 1:
+            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+            if (mate)
+                actions->move(mate);
+            else
+                wf::Log::error("Move MATE mas sem closestMate " + gajoStateName(o->iEstado) +
+                               "please increase the size of the population?");
+            forgetPartner();
+            distanciaObjectivo = distanceToClosestMate;
+            release();
+            break;
+        case 2:
+            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+            if (Global::hasProdutores && produtor &&
+                distanceToClosestProdutor < distanceToClosestPrey) {
+                actions->makeMovement(produtor->gameObject().transform().position());
+                distanciaObjectivo = distanceToClosestProdutor;
+            } else {
+                if (prey)
+                    actions->move(prey);
+                else
+                    logError("MovePrey mas sem closestMate ");
+                distanciaObjectivo = distanceToClosestPrey;
+            }
+            forgetPartner();
+            release();
+            break;
+        case 4:
+            distanciaObjectivo = distanceToClosestMate;
+            h->isInteracting = false;
+            if (!mate) report("~FOUND MATE mas sem closestMate ");
+            break;
+        case 5:
+        case 6:
+            if (mate) {
+                h->setInteractingPartner(mate);
+                actions->attemptMate(mate, false);
+                mem.setInteractionPartner(mate->id, valueRet, TypeRelationship::SOCIAL);
+                play(state == 5 ? 9 : 10);
+                distanciaObjectivo = 0.0f;
+                h->isInteracting = true;
+            } else {
+                report(state == 5 ? "CONHECIDO mas sem closestMate "
+                                  : "DESCONHECIDO mas sem closestMate ");
+            }
+            break;
+        case 7:
+            if (!mate) break;
+            mem.setInteractionPartner(mate->id, valueRet, TypeRelationship::SOCIAL);
+            valueRet = actions->attemptMate(mate, true);
+            play(11);
+            distanciaObjectivo = 0.0f;
+            h->isInteracting = true;
+            break;
+        case 8:
+            distanciaObjectivo = Global::hasProdutores
+                                     ? std::min(distanceToClosestPrey, distanceToClosestProdutor)
+                                     : distanceToClosestPrey;
+            h->isInteracting = false;
+            break;
+        case 9:
+        case 10:
+            if (prey) {
+                h->setInteractingPartner(prey);
+                actions->negoceia(prey, false);
+                if (state == 9)
+                    mem.setInteractionPartner(prey->id, valueRet, TypeRelationship::TRADE);
+                play(state == 9 ? 12 : 13);
+                distanciaObjectivo = 0.0f;
+                h->isInteracting = true;
+            } else {
+                report(state == 9 ? "Conhecido Prey Prey mas sem closestPrey"
+                                  : "DesConhecido Prey mas sem closestPrey");
+            }
+            break;
+        case 11: {
+            if (prey) {
+                h->setInteractingPartner(prey);
+                mem.setInteractionPartner(prey->id, valueRet, TypeRelationship::TRADE);
+            } else {
+                play(8);
+                distanciaObjectivo = 100.0f;
+            }
+            const bool eat = Global::hasProdutores && produtor &&
+                             distanceToClosestProdutor < distanceToClosestPrey;
+            if (!eat && !prey) break;  // nobody to trade with and nothing to eat
+            if (eat) {
+                actions->myanimations->set(15);
+                valueRet = actions->ataca(produtor);
+            } else {
+                valueRet = actions->ataca(prey);
+                actions->myanimations->set(14);
+            }
+            actions->myanimations->anima();
+            distanciaObjectivo = 0.0f;
+            h->isInteracting = true;
+            break;
+        }
+        default:  // 3 wander, 12 emergency, and any state the template does not know
+            if (walker) walker->setTarget(walker->preferedPosition);
+            h->isInteracting = false;
+            if (walker && wf::Vec3::distance(o->position(), walker->target()) < 0.01f) {
+                play(8);
+                distanciaObjectivo = 100.0f;
+            }
+            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+            actions->wander();
+            valueRet = -0.01f;
+            if (walker) actions->makeMovement(walker->target());
+            forgetPartner();
+            distanciaObjectivo = 100.0f;
+            release();
+            break;
+    }
+}
+
+void BehaviorAI::emotionalUpdate() {
+    GajoCitizen* o = owner();
+    if (!o || o->iEstado != GajoState::VIVO) return;
+    const float m = rewards->_mot, u = rewards->_urg;
+    x = std::clamp(0.55f * m + 0.45f * psy->mood.x, 0.0f, 1.0f);
+    y = std::clamp(0.55f * u + 0.45f * psy->mood.y, 0.0f, 1.0f);
+    z = 0.0f;
+    psy->emotion = {x, y, z};
+    psy->mood = psy->mood * 0.95f + psy->emotion * 0.05f;
+    time += 1;
+}
+
+void BehaviorAI::seEstaEmInteracaoFinalizaPoruqeEstaLonge() {
+    GajoCitizen* o = owner();
+    InteractionHandler* h = Interacao();
+    if (!o || !h || !h->isInteracting) return;
+    GajoCitizen* p = h->interactingPartner();
+    if (!p) return;  // eating at a producer
+    if (wf::Vec3::distance(o->position(), p->position()) > h->interactingDistance_max) h->stop();
+}
+
+void BehaviorAI::writeSnapshot(bool neutral) {
+    GajoCitizen* o = owner();
+    InteractionHandler* h = Interacao();
+    if (!o || !h || !psy) return;
+    const MemoryOfRelationships& mem = h->Memoria;
+    Snapshot& s = snapshot;
+    s.iEstado = o->iEstado;
+    s.position = o->position();
+    s.mood = psy->mood;
+    s.duracaoMediaInteracoes = mem.duracaoMediaInteracoes;
+    if (neutral || o->iEstado != GajoState::VIVO) {
+        s.action = "Move";
+    } else {
+        auto coop = [&](const char* win, const char* lose, const char* ncoop) {
+            if (!mem.isCooperativeInteractionC) return ncoop;
+            return mem.ganhoTradingOrSocializing > 1.0f ? win : lose;
+        };
+        switch (actionPerformed) {
+            case 0: s.action = "Still"; break;
+            case 1:
+            case 2:
+            case 12: s.action = "Move"; break;
+            case 3: s.action = "Wander"; break;
+            case 4: s.action = "Attempt_Social_Start"; break;
+            case 5: s.action = "Attempt_Social_Conhecido"; break;
+            case 6: s.action = "Attempt_Social_Desconhecido"; break;
+            case 7:
+                s.action = coop("Attempt_Social_Coop_Win", "Attempt_Social_Coop_Lose",
+                                "Attempt_Social_NCoop");
+                break;
+            case 8: s.action = "Trade_Begin"; break;
+            case 9: s.action = "Trade_Conhecido"; break;
+            case 10: s.action = "Trade_Desconhecido"; break;
+            case 11: s.action = coop("Trade_Coop_Win", "Trade_Coop_Lose", "Trade_NCoop"); break;
+            default: break;  // keeps the previous label
+        }
+    }
+    s.emotion = psy->emotion;
+    s.personality = psy->personality;
+    if (const Metabolism* m = o->metabolism.get()) {
+        s.energy = m->energy;
+        s.connectedness = m->connectedness;
+        s.chemicals = {m->chemicals[0], m->chemicals[1], m->chemicals[2]};
+    }
+    s.blueprint = o->blueprint ? o->blueprint->dna : nullptr;
+    s.numeroInteracoes = neutral ? 0 : mem.numeroInteracoes;
+    s.totalCooperativeInteractionsW = neutral ? 0 : mem.totalCooperativeInteractionsW;
+    s.totalInteractionsN = neutral ? 0 : mem.totalInteractionsN;
+    s.typeOfInteraction = neutral ? TypeRelationship::VOID : mem.typeOfInteraction;
+    s.energyTolerance =
+        o->blueprint ? static_cast<float>(o->blueprint->getEnergyTolerance()) : 0.0f;
+    s.actionPerformed = neutral ? 1 : actionPerformed;
+}
+
+void BehaviorAI::registaMemoria() { writeSnapshot(false); }
+
+void BehaviorAI::cleanMemoria() { writeSnapshot(true); }
+
+void BehaviorAI::die() {
+    closestMate.reset();
+    closestPrey.reset();
+    if (_interacaoHandler) _interacaoHandler->die();
+    _interacaoHandler.reset();
+    if (psy) psy->die();
+    psy.reset();
+    if (myMarkov) myMarkov->die();
+    myMarkov.reset();
+    if (rewards) rewards->die();
+    rewards.reset();
+    if (Dispatcher* d = dispatcher.get()) {
+        d->setOwner(nullptr);
+        d->disable();
+    }
+    dispatcher.reset();
+    if (actions) actions->die();
+}
+
+std::string BehaviorAI::showSensors() const {
+    return std::string(" FOME-") + flag(bFome) + " HEAT-" + flag(bHeat) + " PERTO_PREY-" +
+           flag(bPertoPrey) + " PREY_EXISTS-" + flag(bPreyExists) + " PERTO_MATE-" +
+           flag(bPertoMate) + " MATE_EXISTS-" + flag(bMateExists) + " CONHECIDO-" +
+           flag(bConhecido) + " DESCONHECIDO-" + flag(bDesconhecido) + " INTERACT-" +
+           flag(bInteract) + " NINTERACT-" + flag(bNInteract) + " EMERGENCY-" + flag(bEmergency);
+}
+
+std::string BehaviorAI::getDebugString() {
+    auto v3 = [](wf::Vec3 v) { return num(v.x) + " " + num(v.y) + " " + num(v.z); };
+    const wf::Vec3 pers = psy ? psy->personality : wf::Vec3{};
+    const wf::Vec3 mood = psy ? psy->mood : wf::Vec3{};
+    const wf::Vec3 emo = psy ? psy->emotion : wf::Vec3{};
+    std::string s;
+    s += "\n";
+    s += "Time Step " + num(currentTimeT);
+    s += "\n";
+    s += "Personality: " + v3(pers);
+    s += "\n-PERSONALITY------------------------------------------------------";
+    s += "\nMood: " + v3(mood);
+    s += "\n";
+    s += "Emotion: " + v3(emo);
+    s += "\n";
+    s += "\n-HISTORICAL---------------------------------------------------------\n";
+    s += "Interactions w/:";
+    if (InteractionHandler* h = Interacao())
+        for (auto& r : h->Memoria.listOfInteractionPartners)
+            s += "(" + num(r.id) + "," + num(r.qtInteractions) + "," + num(r.qtCooperations) + ") ";
+    s += "\n";
+    s += "\n-LAST------------------------------------------------------------------\n";
+    s += "Last action Performed: " + num(lastActionPerformed);
+    s += "\n";
+    s += "RTot: " + num(rewards ? rewards->rTotal : 0.0f);
+    s += "\n";
+    s += "Mot: " + num(rewards ? rewards->_mot : 0.0f);
+    s += "\n";
+    s += "Urg: " + num(rewards ? rewards->_urg : 0.0f);
+    s += "\n";
+    s += "Dom: " + num(rewards ? rewards->_dom : 0.0f);
+    s += "\n";
+    s += "sucessoAccaoAnterior: " + num(sucessoAccaoAnterior) + "Last actions: " +
+         num(lastActionPerformed);
+    s += "\n";
+    s += std::string("Fome: ") + flag(bFome) + "; Heat: " + flag(bHeat) +
+         "; bPertoPrey: " + flag(bPertoPrey) + "; bPertoMate: " + flag(bPertoMate);
+    s += "\n";
+    debugString = s;
+    return debugString;
+}
+
+}  // namespace Crowd

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace Crowd {
+
+class WalkerAI;
+
+// Where the mood will shape the gait; it has no effect yet.
+class Gait : public wf::Component {
+public:
+    wf::Ref<WalkerAI> _parent;
+    WalkerAI* parent() const { return _parent.get(); }
+    void adjust(float /*exuberance*/, float /*relaxation*/) {}
+    void die() { _parent.reset(); }
+    static void describe(wf::TypeBuilder<Gait>&) {}
+};
+
+}  // namespace Crowd

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "crowd/minds/Actions.h"
+#include "crowd/minds/DNA.h"
+#include "crowd/population/Gajo.h"
+#include "crowd/population/GajoState.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace Crowd {
+
+class BehaviorAI;
+class GajoWorker;
+class Metabolism;
+
+// A full agent: genome, metabolism and mind. Only set-up and the interaction entry points live
+// here for now; the every-frame life cycle (zombie, rebirth, removal) comes with the population
+// work.
+class GajoCitizen : public Gajo {
+public:
+    GajoCitizen();
+    ~GajoCitizen() override;
+
+    int id = 0;
+    GajoState iEstado = GajoState::INITIALIZE;
+    wf::Ref<DNA> blueprint;
+    wf::Ref<Metabolism> metabolism;
+    std::unique_ptr<BehaviorAI> behavior;
+    float proxemia = 5.25f;
+    std::uint8_t bNumNeighbours = 0;
+    float hitDistance = 3.1f;
+    float reproductiveDistance = 3.1f;
+    std::uint8_t bInteractingNeighbours = 0;
+    float joyfullness = 0.0f;
+    float priceBreathing = 0.1f;
+    float priceJoy = 1.0f;
+    float priceCollision = 1.0f;
+    float priceRotation = 0.001f;
+    float priceSearchForFood = 0.01f;
+    float priceMovement = 0.01f;
+    float priceAttack = 5.0f;
+    float priceOutOfBounds = 1.0f;
+    float pricePlay = 1.0f;
+    float priceMate = 0.5f;
+    float priceReproduz = 11.0f;
+    float priceMoveAway = 0.01f;
+    float priceWander = 0.01f;
+    float priceAttemptToMate = 2.5f;
+    float priceFomeGajo = 0.001f;
+    float priceFomeCarc = 0.001f;
+    float priceComeGajo = 0.001f;
+    float priceRoda = 0.001f;
+    Actions::TypeOfActionBeingPerformed whatAmIDoing = Actions::TypeOfActionBeingPerformed::NEPIA;
+    int indexLayer = 0;
+    float deathRadius = 250.0f;
+    std::vector<int> emptyDNA;
+
+    // Sets the citizen up with a fresh genome (null parent) or one inherited from `dnaMyParent`.
+    void init(int regNum, Genome dnaMyParent);
+    void myawake();
+    int getId() const { return id; }
+    void startInteraction(GajoCitizen* g, float duracao);
+    void startInteraction(GajoWorker* m, float duracao);
+    // Ends the current interaction, only while alive.
+    void stopInteraction();
+
+    wf::Vec3 position() const;
+
+    static void describe(wf::TypeBuilder<GajoCitizen>& t);
+};
+
+}  // namespace Crowd

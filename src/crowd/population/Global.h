@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "crowd/minds/Actions.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace Crowd {
+
+// Process-wide settings of the crowd simulation. The minds read `hasProdutores` and
+// `normalDispatcherInterval`; the others are carried with their initial values.
+class Global : public wf::Component {
+public:
+    enum class GameStateType : int {
+        GAME_INITIALIZING = 0,
+        GAME_READY_HAS_AT_LEAST_ONE_CHARACTER = 1
+    };
+
+    static inline GameStateType gameState = GameStateType::GAME_INITIALIZING;
+    static inline bool hasProdutores = true;
+    static inline bool optionBellRing = false;
+    static inline bool optionMoveBetweenNurseryAndCemetery = true;
+    static inline bool isInhibitingDeathsBirths = false;
+    static inline bool hasNurseries = true;
+    static inline bool hasCemetery = true;
+    static inline bool isMonitoringFPS = false;
+    static inline bool followDoubleClickTarget = false;
+    static inline int numStartGajos = 50;
+    static inline int maxGajos = 150;
+    static inline std::uint8_t maxWidth = 100;
+    static inline std::uint8_t maxDepth = 100;
+    static inline std::string msg;
+    static inline float normalDispatcherInterval = 0.5f;
+    static inline int whoIsBeingTracked = 0;
+    static inline Actions::TypeOfActionBeingPerformed whatAmIDoing =
+        Actions::TypeOfActionBeingPerformed::NEPIA;
+    static inline wf::Ref<wf::GameObject> spot;
+
+    static void describe(wf::TypeBuilder<Global>&) {}
+};
+
+}  // namespace Crowd

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "crowd/population/BodyAnimator.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/TypeRegistry.h"
+
+namespace Crowd {
+
+class GajoCitizen;
+class Navigation;
+class Gait;
+
+// Where an agent is going: its destination, its goal points (the anchors) and its cemetery.
+class WalkerAI : public wf::Component {
+public:
+    wf::Ref<GajoCitizen> _owner;  // set only for citizens
+    wf::Ref<Navigation> _navigation;
+    wf::Ref<Gait> _gait;
+    BodyAnimator* _animator = nullptr;  // owned by the body's Gajo component
+    wf::Vec3 _target{};
+    wf::Vec3 cemiterio{};
+    wf::Vec3 preferedPosition{};
+    std::vector<wf::Vec3> goalPoints;
+    int currentGoalPoint = 0;
+
+    GajoCitizen* Owner() const { return _owner.get(); }
+    Navigation* getNavigation() const { return _navigation.get(); }
+    Gait* getGait() const { return _gait.get(); }
+    BodyAnimator* Animacao() const { return _animator; }
+
+    // The navigation agent's destination; writing is ignored while the agent is missing or off.
+    wf::Vec3 target() const;
+    void setTarget(wf::Vec3 p);
+
+    void myawake();
+    void init(GajoCitizen* g);
+    void initializeGoalPoints();
+    void getNextGoalPoint();
+    void checkIfIsInSamePlaceForTooLong() {}
+    void die();
+
+    static void describe(wf::TypeBuilder<WalkerAI>& t);
+};
+
+}  // namespace Crowd
