@@ -35,8 +35,10 @@ void CameraFollow::start() {
 }
 
 float CameraFollow::boundedX(float x, float lower, float upper) {
-    if (x < lower) return lower;
-    if (x > upper) return upper;
+    // Upper bound first, lower bound last: with the bounds crossed, a target far to the right
+    // must not drag the view below the lower bound (the arena's edge).
+    if (x > upper) x = upper;
+    if (x < lower) x = lower;
     return x;
 }
 

@@ -1,0 +1,8 @@
+#include "fight/ResultsTypes.h"
+
+#include "fight/GameOverScript.h"
+#include "platform/TypeRegistry.h"
+
+void registerResultsTypes() {
+    wf::TypeRegistry::global().add<GameOverScript>("GameOverScript");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the results screen's component types.
+void registerResultsTypes();
