@@ -86,7 +86,8 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
 
 TEST(Application, AHeadlessEngineRecordsAndLogsLinksWithoutABrowser) {
     test::TempDir dir;
-    EnvVar path("PATH", dir.path().c_str());  // an xdg-open started by mistake would be missed
+    // With no xdg-open to be found, one started by mistake would log an error.
+    EnvVar path("PATH", dir.path().c_str());
     Engine engine;
     LogCapture log;
     Application::openURL("https://example.com/rate");
