@@ -1,0 +1,34 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/TypeRegistry.h"
+#include "platform/kits/ArcadeCar.h"
+#include "platform/kits/CarFollowCamera.h"
+#include "platform/kits/FollowCamera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace wf {
+
+void registerPhysicsTypes() {
+    auto& r = TypeRegistry::global();
+    r.add<Collider>("Collider");
+    r.add<BoxCollider, Collider>("BoxCollider");
+    r.add<SphereCollider, Collider>("SphereCollider");
+    r.add<CapsuleCollider, Collider>("CapsuleCollider");
+    r.add<Rigidbody>("Rigidbody");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<CarFollowCamera>("CarFollowCamera");
+    r.add<ArcadeCar>("ArcadeCar");
+}
+
+void installPhysics(Engine& engine) {
+    if (!engine.system<PhysicsSystem>()) engine.addSystem(std::make_unique<PhysicsSystem>());
+}
+
+}  // namespace wf

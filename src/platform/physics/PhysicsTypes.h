@@ -1,0 +1,12 @@
+#pragma once
+
+namespace wf {
+
+class Engine;
+
+// Registers the collider, rigid body, camera kit and car component types (idempotent).
+void registerPhysicsTypes();
+// Adds the physics service to an engine (once; further calls do nothing).
+void installPhysics(Engine& engine);
+
+}  // namespace wf

@@ -1,0 +1,178 @@
+#pragma once
+// Internal to the physics service: the Bullet world and the proxies tying our components to
+// Bullet objects. Only the physics sources include this; public headers never do.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace wf {
+
+class GameObject;
+class Rigidbody;
+
+namespace physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toWf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toWf(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Broadphase groups: static things never pair with static things, triggers pair with all.
+enum FilterGroup : int {
+    kGroupDynamic = 1,
+    kGroupStatic = 2,  // static colliders and kinematic bodies
+    kGroupTrigger = 4,
+    kGroupAll = 7,
+};
+// What a Bullet object's user pointer is.
+enum UserKind : int { kUserNone = 0, kUserCollider = 1, kUserBody = 2 };
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;  // valid while registered (colliders leave when disabled)
+    GameObject* object = nullptr;
+    std::uint64_t serial = 0;
+    std::size_t index = 0;       // position in PhysicsWorld::colliders_
+    BodyProxy* owner = nullptr;  // the body it moves with, if any
+    bool member = false;         // a child of the owner's compound shape (solid colliders)
+    bool trigger = false;
+    bool dirty = true;
+    int childIndex = -1;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> standalone;  // triggers and colliders without a body
+    bool inWorld = false;
+    // Last pose and scale handed to Bullet (members: relative to the body).
+    Vec3 pos{};
+    Quat rot{};
+    Vec3 scale = Vec3::one();
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // the shape of a body with no solid collider
+    std::vector<ColliderProxy*> members;         // in compound child order
+    bool inWorld = false;
+    bool dirty = true;
+    bool kinematic = false;
+    Vec3 lastPos{};  // the transform's pose as last read or written by the step
+    Quat lastRot{};
+    Vec3 stepStartPos{};
+    Quat stepStartRot{};
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Registration, from the components' enable/disable/destroy hooks and setters.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void colliderDestroyed(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void bodyChanged(Rigidbody& rb);
+
+    void step(float dt);
+    // Builds what was added or changed since the last step.
+    void flush();
+    void syncTransforms();
+    void setUnloading(bool unloading) { unloading_ = unloading; }
+
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                       std::uint32_t mask, QueryTriggers triggers);
+    std::vector<RaycastHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                          float maxDistance, std::uint32_t mask,
+                                          QueryTriggers triggers);
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                         QueryTriggers triggers);
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g);
+    std::size_t openContactCount() const { return open_.size(); }
+
+    // Query helpers, shared with the Bullet callbacks.
+    ColliderProxy* proxyOf(const btCollisionObject* o, int childIndex) const;
+    bool mayHit(const btCollisionObject* o, std::uint32_t mask, bool triggers) const;
+    static bool accepts(const ColliderProxy& c, std::uint32_t mask, bool triggers);
+
+private:
+    struct OpenContact {
+        std::uint64_t a, b;  // serials, a < b
+        Ref<Collider> ca, cb;
+    };
+    struct Touch {
+        std::uint64_t a, b;
+        Collider* ca;
+        Collider* cb;
+    };
+    struct Event {
+        bool enter;
+        Ref<Collider> a, b;
+    };
+    struct RawHit {
+        ColliderProxy* c;
+        float distance;
+        Vec3 point;
+        Vec3 normal;
+    };
+
+    void markDirty() { anyDirty_ = true; }
+    void resolveCollider(ColliderProxy& c);
+    void rebuildBody(BodyProxy& b);
+    void applyBodyParams(BodyProxy& b);
+    void detachMember(ColliderProxy& c);
+    void buildStandalone(ColliderProxy& c);
+    void removeStandalone(ColliderProxy& c);
+    BodyProxy* findOwner(GameObject& o) const;
+    void syncBodyIn(BodyProxy& b, float dt);
+    void syncBodyOut(BodyProxy& b);
+    void syncStandalone(ColliderProxy& c);
+    void refreshMemberPoses(BodyProxy& b);
+    void collectTouches();
+    void reportContacts();
+    void deliver(Collider& self, Collider& other, bool enter);
+    std::vector<RaycastHit> finishHits(std::vector<RawHit>& raw) const;
+    void overlapProxies(Vec3 center, float radius, std::uint32_t mask, bool triggers,
+                        std::vector<ColliderProxy*>& out);
+
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    PairFilter filter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<ColliderProxy*> colliders_;
+    std::vector<BodyProxy*> bodies_;
+    std::vector<OpenContact> open_;  // sorted by (a, b)
+    std::vector<Touch> touches_;
+    std::vector<Event> events_;
+    Vec3 gravity_{0, -9.81f, 0};
+    bool anyDirty_ = false;
+    bool unloading_ = false;
+    bool delivering_ = false;
+};
+
+}  // namespace physics_detail
+}  // namespace wf

@@ -1,0 +1,86 @@
+#pragma once
+// Small scenes built in code for the physics tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace wf::test {
+
+// Writes "<receiver> enter <other>" / "<receiver> exit <other>" for every trigger report.
+class ContactRecorder : public Component {
+public:
+    void onTriggerEnter(Collider& other) override { write("enter", other); }
+    void onTriggerExit(Collider& other) override { write("exit", other); }
+    std::vector<std::string>* log = nullptr;
+    bool withTag = false;
+
+private:
+    void write(const char* what, Collider& other) {
+        if (log)
+            log->push_back(gameObject().name() + " " + what + " " + other.gameObject().name() +
+                           (withTag ? "#" + other.tag() : ""));
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    PhysicsTest() {
+        registerPhysicsTypes();
+        installPhysics(engine);
+    }
+
+    Scene& scene() { return engine.scene(); }
+    PhysicsSystem& physics() { return *engine.system<PhysicsSystem>(); }
+
+    GameObject& object(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+        GameObject& o = scene().createObject(name, parent ? &parent->transform() : nullptr);
+        o.transform().setPosition(at);
+        return o;
+    }
+    BoxCollider& box(GameObject& o, Vec3 size, bool trigger = false) {
+        auto* c = o.addComponent<BoxCollider>();
+        c->setSize(size);
+        c->setTrigger(trigger);
+        return *c;
+    }
+    SphereCollider& sphere(GameObject& o, float radius, bool trigger = false) {
+        auto* c = o.addComponent<SphereCollider>();
+        c->setRadius(radius);
+        c->setTrigger(trigger);
+        return *c;
+    }
+    ContactRecorder& record(GameObject& o, bool withTag = false) {
+        auto* r = o.addComponent<ContactRecorder>();
+        r->log = &log;
+        r->withTag = withTag;
+        return *r;
+    }
+    // Runs frames until `steps` more fixed steps have happened.
+    void fixedSteps(int steps) {
+        double end = engine.time().fixedTime + steps * engine.time().fixedDeltaTime - 1e-6;
+        while (engine.time().fixedTime < end) engine.frame();
+    }
+    // Hands the log over and starts a new one.
+    std::vector<std::string> takeLog() {
+        auto out = std::move(log);
+        log.clear();
+        return out;
+    }
+
+    Engine engine;
+    std::vector<std::string> log;
+};
+
+}  // namespace wf::test

@@ -1,0 +1,168 @@
+// Ray casts, sphere casts and overlaps: every hit, nearest first, filtered by layer.
+#include <string>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/LayerMask.h"
+
+namespace wf::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names namesOf(const std::vector<RaycastHit>& hits) {
+    Names out;
+    for (auto& h : hits) out.push_back(h.gameObject().name());
+    return out;
+}
+
+// A row of volumes along +x, made out of order so that sorting is not an accident:
+// Ball (sphere, layer 8) at x 2, Crate (box) at 4, Pole (upright capsule, layer 9) at 6,
+// Mist (trigger box) at 8, Cart (kinematic body: box at 10 and a child sphere Bumper at 12),
+// and Aside, a small sphere at (3, 0, 0.6) that a thin ray misses and a fat sphere hits.
+class CastTest : public PhysicsTest {
+protected:
+    CastTest() {
+        box(object("Mist", {8, 0, 0}), {1, 1, 1}, true);
+        GameObject& pole = object("Pole", {6, 0, 0});
+        pole.setLayer(9);
+        auto* capsule = pole.addComponent<CapsuleCollider>();
+        capsule->setRadius(0.25f);
+        capsule->setHeight(2);
+        GameObject& cart = object("Cart", {10, 0, 0});
+        cart.addComponent<Rigidbody>()->setKinematic(true);
+        GameObject& ball = object("Ball", {2, 0, 0});
+        ball.setLayer(8);
+        sphere(ball, 0.5f);
+        sphere(object("Bumper", {12, 0, 0}, &cart), 0.5f);
+        box(cart, {1, 1, 1});
+        box(object("Crate", {4, 0, 0}), {1, 1, 1});
+        sphere(object("Aside", {3, 0, 0.6f}), 0.3f);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    float maxDistance;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    Names expected;
+};
+
+class RayTableTest : public CastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayTableTest, HitsEverythingOnTheWayNearestFirst) {
+    const RayCase& c = GetParam();
+    auto hits = Physics::raycastAll({0, 0, 0}, {1, 0, 0}, c.maxDistance, c.mask, c.triggers);
+    EXPECT_EQ(namesOf(hits), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, RayTableTest,
+    ::testing::Values(
+        RayCase{"Everything", Physics::kInfinity, Physics::kAllLayers, QueryTriggers::Collide,
+                {"Ball", "Crate", "Pole", "Mist", "Cart", "Bumper"}},
+        RayCase{"NoTriggers", Physics::kInfinity, Physics::kAllLayers, QueryTriggers::Ignore,
+                {"Ball", "Crate", "Pole", "Cart", "Bumper"}},
+        RayCase{"TwoLayers", Physics::kInfinity, LayerMask::bit(8) | LayerMask::bit(9),
+                QueryTriggers::Collide, {"Ball", "Pole"}},
+        RayCase{"DefaultLayerOnly", Physics::kInfinity, LayerMask::bit(0), QueryTriggers::Collide,
+                {"Crate", "Mist", "Cart", "Bumper"}},
+        RayCase{"Short", 5, Physics::kAllLayers, QueryTriggers::Collide, {"Ball", "Crate"}},
+        RayCase{"NoLayers", Physics::kInfinity, 0, QueryTriggers::Collide, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CastTest, RayHitCarriesPointDistanceNormalAndObject) {
+    auto hits = Physics::raycastAll({0, 0, 0}, {2, 0, 0});  // direction need not be unit length
+    ASSERT_EQ(hits.size(), 6u);
+    const float entry[] = {1.5f, 3.5f, 5.75f, 7.5f, 9.5f, 11.5f};
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        SCOPED_TRACE(hits[i].gameObject().name());
+        EXPECT_NEAR(hits[i].distance, entry[i], 1e-3f);
+        EXPECT_NEAR(hits[i].point.x, entry[i], 1e-3f);
+        EXPECT_NEAR(hits[i].normal.x, -1, 1e-3f);
+        EXPECT_NEAR(hits[i].normal.y, 0, 1e-3f);
+        EXPECT_EQ(&hits[i].transform(), &hits[i].collider->gameObject().transform());
+    }
+    EXPECT_EQ(hits[4].rigidbody(), scene().find("Cart")->getComponent<Rigidbody>());
+    EXPECT_EQ(hits[5].rigidbody(), hits[4].rigidbody()) << "the child sphere belongs to the cart";
+    RaycastHit nearest;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, &nearest));
+    EXPECT_EQ(nearest.gameObject().name(), "Ball");
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {-1, 0, 0}));
+}
+
+TEST_F(CastTest, SphereCastHitsWhatTheRayMissesNearestFirst) {
+    auto hits = Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 20);
+    EXPECT_EQ(namesOf(hits), (Names{"Ball", "Aside", "Crate", "Pole", "Mist", "Cart", "Bumper"}));
+    const float touch[] = {1.0f, 2.4709f, 3.0f, 5.25f, 7.0f, 9.0f, 11.0f};
+    for (std::size_t i = 0; i < hits.size() && i < 7; ++i) {
+        SCOPED_TRACE(hits[i].gameObject().name());
+        EXPECT_NEAR(hits[i].distance, touch[i], 2e-2f);
+    }
+    // The first contact point lies on the ball's surface, facing the cast.
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NEAR(hits[0].point.x, 1.5f, 2e-2f);
+    EXPECT_NEAR(hits[0].normal.x, -1, 2e-2f);
+
+    EXPECT_EQ(namesOf(Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 20, LayerMask::bit(8))),
+              Names{"Ball"});
+}
+
+TEST_F(CastTest, SphereCastStartingInsideReportsThatVolumeFirstAtZero) {
+    auto hits = Physics::sphereCastAll({2, 0, 0}, 0.5f, {1, 0, 0}, 1.2f);
+    ASSERT_EQ(namesOf(hits), (Names{"Ball", "Aside", "Crate"}));
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].point, (Vec3{2, 0, 0}));
+    EXPECT_EQ(hits[0].normal, (Vec3{-1, 0, 0}));
+    EXPECT_NEAR(hits[1].distance, 0.4709f, 2e-2f);
+}
+
+TEST_F(CastTest, OverlapSphereListsTouchedVolumesInCreationOrder) {
+    auto found = Physics::overlapSphere({3, 0, 0}, 1.0f);
+    Names names;
+    for (Collider* c : found) names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (Names{"Ball", "Crate", "Aside"}));
+    EXPECT_TRUE(Physics::overlapSphere({3, 0, 0}, 1.0f, LayerMask::bit(9)).empty());
+}
+
+// Queries between steps see static volumes where their transforms were at the last step, and
+// bodies where the last step left them, even fast ones.
+TEST_F(PhysicsTest, CastsSeeTheWorldAsTheLastStepLeftIt) {
+    GameObject& door = object("Door", {0, 0, 5});
+    box(door, {2, 2, 0.2f});
+    GameObject& rocket = object("Rocket", {0, 50, 0});
+    sphere(rocket, 0.5f);
+    auto* rb = rocket.addComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setVelocity({0, -100, 0});  // 2 m per step
+    fixedSteps(1);
+
+    door.transform().setPosition({0, 0, 9});
+    auto hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_EQ(namesOf(hits), Names{"Door"});
+    EXPECT_NEAR(hits[0].distance, 4.9f, 1e-3f) << "not moved until the next step";
+    Physics::syncTransforms();
+    hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_EQ(namesOf(hits), Names{"Door"});
+    EXPECT_NEAR(hits[0].distance, 8.9f, 1e-3f);
+
+    fixedSteps(4);
+    float y = rocket.transform().position().y;
+    EXPECT_NEAR(y, 40, 1e-3f);
+    hits = Physics::raycastAll({-5, y, 0}, {1, 0, 0}, 10);
+    ASSERT_EQ(namesOf(hits), Names{"Rocket"});
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
+}
+
+TEST(PhysicsFacadeTest, AnswersNothingWithoutAPhysicsSystem) {
+    Engine engine;
+    registerPhysicsTypes();
+    GameObject& o = engine.scene().createObject("Lonely");
+    o.addComponent<SphereCollider>();
+    engine.frame();
+    EXPECT_TRUE(Physics::raycastAll({0, 0, -5}, {0, 0, 1}).empty());
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 1).empty());
+}
+
+}  // namespace
+}  // namespace wf::test
