@@ -9,7 +9,9 @@
 
 namespace wf {
 
-void registerAnimationTypes() { TypeRegistry::global().add<Animator>("Animator"); }
+void registerAnimationTypes() {
+    TypeRegistry::global().add<Animator>("Animator");
+}
 
 void installAnimation(Engine& engine) {
     if (!engine.system<AnimationSystem>()) engine.addSystem(std::make_unique<AnimationSystem>());

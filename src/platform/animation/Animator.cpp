@@ -21,7 +21,9 @@ Animator::~Animator() {
     if (system_) system_->remove(*this);
 }
 
-int Animator::stringToHash(std::string_view name) { return animatorHash(name); }
+int Animator::stringToHash(std::string_view name) {
+    return animatorHash(name);
+}
 
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller_)
@@ -31,7 +33,9 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         .op("rebind", &Animator::rebind);
 }
 
-void Animator::awake() { bind(); }
+void Animator::awake() {
+    bind();
+}
 
 void Animator::onEnable() {
     if (!system_)
@@ -66,7 +70,8 @@ void Animator::bind() {
     layers_.clear();
     behaviours_.clear();
     if (!bound_) return;
-    for (auto& p : bound_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (auto& p : bound_->parameters)
+        params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (auto& l : bound_->layers) {
         LayerRun run;
         run.state = l.defaultState;
@@ -75,7 +80,8 @@ void Animator::bind() {
         auto& perState = behaviours_.emplace_back(l.states.size());
         for (size_t s = 0; s < l.states.size(); ++s)
             for (auto& name : l.states[s].behaviours)
-                if (auto b = StateMachineBehaviour::create(name)) perState[s].push_back(std::move(b));
+                if (auto b = StateMachineBehaviour::create(name))
+                    perState[s].push_back(std::move(b));
     }
 }
 
@@ -90,12 +96,16 @@ void Animator::rebind() {
 
 int Animator::param(int id, AnimatorParameterType type, const char* op) const {
     int i = bound_ ? bound_->parameterIndex(id) : -1;
-    bool fits = i >= 0 && bound_->parameters[static_cast<size_t>(i)].type == type;
+    auto actual = i >= 0 ? bound_->parameters[static_cast<size_t>(i)].type : type;
+    // getBool also reads whether a trigger is set.
+    bool fits = i >= 0 && (actual == type || (type == AnimatorParameterType::Bool &&
+                                              actual == AnimatorParameterType::Trigger &&
+                                              std::string_view(op) == "getBool"));
     if (fits) return i;
     // One line per parameter name: the crowd calls these every frame.
     if (warned_.insert(id).second) {
-        std::string what = i < 0 ? "does not exist"
-                                 : "is not of the type " + std::string(op) + " expects";
+        std::string what =
+            i < 0 ? "does not exist" : "is not of the type " + std::string(op) + " expects";
         Log::warning("Animator on '" + gameObject().name() + "': " + op + ": parameter " +
                      (i < 0 ? "#" + std::to_string(id)
                             : "'" + bound_->parameters[static_cast<size_t>(i)].name + "'") +
@@ -163,7 +173,9 @@ void Animator::resetParameters() {
 
 // --- layers and states ----------------------------------------------------------------------
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 int Animator::getLayerIndex(std::string_view layerName) const {
     return bound_ ? bound_->layerIndex(layerName) : -1;
@@ -277,9 +289,8 @@ void Animator::crossFadeInFixedTime(int stateHash, float seconds, int layer, flo
     int l = findLayerOf(stateHash, layer, "crossFadeInFixedTime");
     if (l < 0) return;
     int s = bound_->stateIndex(l, stateHash);
-    layers_[static_cast<size_t>(l)].request = {Request::kFade, s,
-                                               offsetSeconds / clipOf(l, s).length,
-                                               std::max(0.0f, seconds)};
+    layers_[static_cast<size_t>(l)].request = {
+        Request::kFade, s, offsetSeconds / clipOf(l, s).length, std::max(0.0f, seconds)};
 }
 
 // --- listeners ------------------------------------------------------------------------------
@@ -344,12 +355,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         float x = isFloat ? v.f : static_cast<float>(v.i);
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = x < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -484,8 +507,8 @@ void Animator::stepLayer(int layer, float dt) {
             if (bound_->parameters[static_cast<size_t>(c.parameter)].type ==
                 AnimatorParameterType::Trigger)
                 params_[static_cast<size_t>(c.parameter)].b = false;
-        float seconds = t->fixedDuration ? t->duration
-                                         : t->duration * clipOf(layer, t->destination).length;
+        float seconds =
+            t->fixedDuration ? t->duration : t->duration * clipOf(layer, t->destination).length;
         beginTransition(layer, t->destination, t->offset, seconds);
     }
 }

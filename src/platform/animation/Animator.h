@@ -60,7 +60,7 @@ public:
     void resetTrigger(std::string_view name) { resetTrigger(stringToHash(name)); }
     void resetTrigger(int id);
     bool getBool(std::string_view name) const { return getBool(stringToHash(name)); }
-    bool getBool(int id) const;
+    bool getBool(int id) const;  // also tells whether a trigger is set
     float getFloat(std::string_view name) const { return getFloat(stringToHash(name)); }
     float getFloat(int id) const;
     int getInteger(std::string_view name) const { return getInteger(stringToHash(name)); }
@@ -105,7 +105,8 @@ public:
     void crossFade(int stateHash, float normalizedDuration, int layer = -1,
                    float normalizedTimeOffset = 0);
     // The same with the duration and the start offset in seconds.
-    void crossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float offsetSeconds = 0);
+    void crossFadeInFixedTime(int stateHash, float seconds, int layer = -1,
+                              float offsetSeconds = 0);
     void crossFadeInFixedTime(std::string_view state, float seconds, int layer = -1,
                               float offsetSeconds = 0) {
         crossFadeInFixedTime(stringToHash(state), seconds, layer, offsetSeconds);

@@ -78,10 +78,14 @@ constexpr std::array<ModeName, 6> kModes{{{"true", AnimatorConditionMode::If},
 
 const char* modesFor(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "greater, less";
-        case AnimatorParameterType::Int: return "greater, less, equals, notEqual";
-        case AnimatorParameterType::Bool: return "true, false";
-        case AnimatorParameterType::Trigger: return "true";
+        case AnimatorParameterType::Float:
+            return "greater, less";
+        case AnimatorParameterType::Int:
+            return "greater, less, equals, notEqual";
+        case AnimatorParameterType::Bool:
+            return "true, false";
+        case AnimatorParameterType::Trigger:
+            return "true";
     }
     return "";
 }
@@ -90,10 +94,14 @@ bool modeFits(AnimatorConditionMode m, AnimatorParameterType t) {
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
     switch (t) {
-        case T::Float: return m == M::Greater || m == M::Less;
-        case T::Int: return m != M::If && m != M::IfNot;
-        case T::Bool: return m == M::If || m == M::IfNot;
-        case T::Trigger: return m == M::If;
+        case T::Float:
+            return m == M::Greater || m == M::Less;
+        case T::Int:
+            return m != M::If && m != M::IfNot;
+        case T::Bool:
+            return m == M::If || m == M::IfNot;
+        case T::Trigger:
+            return m == M::If;
     }
     return false;
 }
@@ -109,9 +117,10 @@ bool readTransition(const Json& j, const std::string& where, const AnimatorContr
                            "canTransitionToSelf"},
                           error))
             return false;
-    } else if (!cj::onlyKeys(j, where,
-                             {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset"},
-                             error)) {
+    } else if (!cj::onlyKeys(
+                   j, where,
+                   {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset"},
+                   error)) {
         return false;
     }
     std::string to;
@@ -124,14 +133,16 @@ bool readTransition(const Json& j, const std::string& where, const AnimatorContr
     if (j.contains("exitTime")) {
         t.hasExitTime = true;
         if (!cj::number(j, where, "exitTime", t.exitTime, error)) return false;
-        if (t.exitTime < 0) return cj::fail(error, cj::at(where, "exitTime"), "a time of 0 or more");
+        if (t.exitTime < 0)
+            return cj::fail(error, cj::at(where, "exitTime"), "a time of 0 or more");
     }
     if (!cj::number(j, where, "duration", t.duration, error) ||
         !cj::boolean(j, where, "fixedDuration", t.fixedDuration, error) ||
         !cj::number(j, where, "offset", t.offset, error) ||
         !cj::boolean(j, where, "canTransitionToSelf", t.canTransitionToSelf, error))
         return false;
-    if (t.duration < 0) return cj::fail(error, cj::at(where, "duration"), "a duration of 0 or more");
+    if (t.duration < 0)
+        return cj::fail(error, cj::at(where, "duration"), "a duration of 0 or more");
     if (j.contains("conditions")) {
         const Json& cs = j["conditions"];
         std::string cw = cj::at(where, "conditions");
@@ -195,8 +206,9 @@ bool readLayer(const Json& j, const std::string& where, const AnimatorController
         if (st.name.empty()) return cj::fail(error, cj::at(w, "name"), "a state name");
         for (auto& other : layer.states)
             if (other.name == st.name)
-                return cj::fail(error, cj::at(w, "name"),
-                                "a state name not used before in this layer, not '" + st.name + "'");
+                return cj::fail(
+                    error, cj::at(w, "name"),
+                    "a state name not used before in this layer, not '" + st.name + "'");
         st.nameHash = animatorHash(st.name);
         st.fullPathHash = animatorHash(layer.name + "." + st.name);
         st.clip.name = st.name;
@@ -218,7 +230,8 @@ bool readLayer(const Json& j, const std::string& where, const AnimatorController
             std::string bw = cj::at(w, "behaviours");
             if (!b.is_array()) return cj::fail(error, bw, "a list of behaviour names");
             for (size_t k = 0; k < b.size(); ++k) {
-                if (!b[k].is_string() || !StateMachineBehaviour::isRegistered(b[k].get<std::string>()))
+                if (!b[k].is_string() ||
+                    !StateMachineBehaviour::isRegistered(b[k].get<std::string>()))
                     return cj::fail(error, cj::at(bw, k),
                                     "the name of a registered state behaviour, not " + b[k].dump());
                 st.behaviours.push_back(b[k].get<std::string>());

@@ -37,10 +37,10 @@ struct AnimatorTransition {
     int destination = -1;  // state index in the same layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;          // normalised time of the source state
-    float duration = 0;          // cross-fade length
-    bool fixedDuration = true;   // seconds; otherwise a fraction of the destination's length
-    float offset = 0;            // normalised time the destination starts at
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // cross-fade length
+    bool fixedDuration = true;         // seconds; otherwise a fraction of the destination's length
+    float offset = 0;                  // normalised time the destination starts at
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -69,7 +69,8 @@ struct AnimatorLayer {
 //    "layers": [{"name": "Base Layer", "defaultState": "Idle",
 //                "states": [{"name": "Idle", "length": 1, "loop": true,
 //                            "transitions": [{"to": "Walk", "duration": 0.25,
-//                                             "conditions": [{"parameter": "walk", "mode": "true"}]}]}],
+//                                             "conditions": [{"parameter": "walk", "mode":
+//                                             "true"}]}]}],
 //                "anyState": [ ...transitions... ]}]}
 // A state may also give "clip", "speed", "speedParameter", "rootMotion" {"forward", "right",
 // "up", "turn"} and "behaviours"; a transition "exitTime", "fixedDuration", "offset" and

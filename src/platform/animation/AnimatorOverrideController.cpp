@@ -58,9 +58,8 @@ std::shared_ptr<AnimatorOverrideController> ResourceTraits<AnimatorOverrideContr
         return nullptr;
     }
     std::string baseError;
-    auto controller =
-        ResourceTraits<AnimatorController>::read(baseFile, std::filesystem::path(base).filename(),
-                                                 baseError);
+    auto controller = ResourceTraits<AnimatorController>::read(
+        baseFile, std::filesystem::path(base).filename(), baseError);
     if (!controller) {
         cj::fail(error, "/controller", "a valid controller ('" + base + "': " + baseError + ")");
         return nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace wf {
+
+// A box (center and size in the object's space) cut out of the navigation mesh: nothing under,
+// inside or on top of it is walkable. It carves when the mesh is built (the scene loads, or
+// NavMesh::rebuild); moving it afterwards does not move the hole.
+class NavMeshObstacle : public Component {
+public:
+    Vec3 center;
+    Vec3 size{1, 1, 1};
+
+    static void describe(TypeBuilder<NavMeshObstacle>& t);
+};
+
+}  // namespace wf

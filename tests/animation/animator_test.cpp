@@ -1,0 +1,372 @@
+#include "platform/animation/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/StateMachineBehaviour.h"
+
+using namespace wf;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::shared_ptr<AnimatorController> parse(const std::string& text) {
+    std::string error;
+    auto c = AnimatorController::fromJson(Json::parse(text), "Fixture", error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+// Counts what the states it is attached to report.
+struct Recorder : StateMachineBehaviour {
+    static inline std::vector<std::string> log;
+    void onStateEnter(Animator&, const AnimatorStateInfo& s, int layer) override {
+        log.push_back("enter " + name(s) + " " + std::to_string(layer));
+    }
+    void onStateExit(Animator& a, const AnimatorStateInfo& s, int layer) override {
+        log.push_back("exit " + name(s) + " " + std::to_string(layer) +
+                      (a.controller() ? " by " + a.controller()->name : ""));
+    }
+    static std::string name(const AnimatorStateInfo& s) {
+        for (const char* n : {"Idle", "Walk", "Attack", "GetHit"})
+            if (s.isName(n)) return n;
+        return "?";
+    }
+};
+
+// Moves the body by half of what the animation proposes, as a game's own hook might.
+class HalfStep : public Component {
+public:
+    void onAnimatorMove() override {
+        auto* a = getComponent<Animator>();
+        Vec3 expectedRoot = transform().position() + a->deltaPosition();
+        rootAgrees = rootAgrees && Vec3::distance(a->rootPosition(), expectedRoot) < 1e-5f;
+        transform().translate(a->deltaPosition() * 0.5f);
+        ++calls;
+    }
+    int calls = 0;
+    bool rootAgrees = true;
+};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAnimationTypes();
+        installAnimation(engine);
+        controller = engine.resources().load<AnimatorController>("Animators/Sample");
+        ASSERT_TRUE(controller);
+        cat = &engine.scene().createObject("Cat");
+        anim = cat->addComponent<Animator>();
+        anim->setController(controller);
+    }
+
+    void run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
+            engine.frame();
+    }
+    std::string current(int layer = 0) { return Recorder::name(anim->currentStateInfo(layer)); }
+
+    Engine engine;
+    std::shared_ptr<AnimatorController> controller;
+    GameObject* cat = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, TakesTransitionsWhoseConditionsHold) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> set;
+        float seconds;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"float above its threshold, after the fade",
+         [](Animator& a) { a.setFloat("Speed", 0.5f); }, 0.3f, "Walk"},
+        {"float at its threshold (greater is strict)",
+         [](Animator& a) { a.setFloat("Speed", 0.1f); }, 0.3f, "Idle"},
+        {"bool true, no fade", [](Animator& a) { a.setBool("Attack", true); }, kFrame, "Attack"},
+        {"trigger, from any state", [](Animator& a) { a.setTrigger("GetHit"); }, kFrame, "GetHit"},
+        {"nothing set", [](Animator&) {}, 1.0f, "Idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        anim->rebind();
+        c.set(*anim);
+        run(c.seconds);
+        EXPECT_EQ(current(), c.state);
+    }
+}
+
+TEST_F(AnimatorTest, ExitTimeEndsAStateThatDoesNotLoop) {
+    anim->setBool("Attack", true);
+    engine.frame();
+    anim->setBool("Attack", false);
+    ASSERT_EQ(current(), "Attack");
+
+    run(0.45f);  // 0.45 s of a 0.5 s clip
+    EXPECT_EQ(current(), "Attack");
+    EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.9f, 1e-3f);
+    EXPECT_FALSE(anim->isInTransition(0));
+
+    run(0.1f);  // past the end: fading (0.1 s) into Idle
+    EXPECT_TRUE(anim->isInTransition(0));
+    EXPECT_TRUE(anim->nextStateInfo(0).isName("Base Layer.Idle"));
+
+    run(0.1f);
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_FALSE(anim->isInTransition(0));
+}
+
+TEST_F(AnimatorTest, TriggerIsUsedUpByTheTransitionThatTakesIt) {
+    anim->setTrigger("GetHit");
+    engine.frame();
+    EXPECT_EQ(current(), "GetHit");
+    EXPECT_FALSE(anim->getBool("GetHit"));
+    run(1.0f);
+    EXPECT_EQ(current(), "Idle") << "a used trigger must not fire again";
+}
+
+TEST_F(AnimatorTest, TriggerWaitsUntilItsTransitionCanBeTaken) {
+    anim->setTrigger("GetHit");
+    engine.frame();
+    // Set again while playing GetHit: any-state transitions do not restart their own state.
+    anim->setTrigger("GetHit");
+    run(0.2f);
+    EXPECT_EQ(current(), "GetHit");
+    EXPECT_TRUE(anim->getBool("GetHit"));
+    run(0.25f);  // GetHit ends, Idle starts, the waiting trigger fires at once
+    EXPECT_EQ(current(), "GetHit");
+    EXPECT_LT(anim->currentStateInfo(0).normalizedTime, 0.2f);
+
+    run(0.5f);
+    anim->setTrigger("GetHit");
+    anim->resetTrigger("GetHit");
+    run(0.1f);
+    EXPECT_EQ(current(), "Idle");
+}
+
+TEST_F(AnimatorTest, StateBehavioursAreToldWhenTheirStateIsLeft) {
+    StateMachineBehaviour::registerType<Recorder>("TestRecorder");
+    auto c = parse(R"({
+      "parameters": [{"name": "Attack", "type": "bool"}],
+      "layers": [{"name": "Base Layer", "states": [
+        {"name": "Idle", "transitions": [
+          {"to": "Attack", "conditions": [{"parameter": "Attack", "mode": "true"}]}]},
+        {"name": "Attack", "length": 0.5, "behaviours": ["TestRecorder"],
+         "transitions": [{"to": "Idle", "exitTime": 1, "duration": 0.2}]}]}]})");
+    anim->setController(c);
+    std::vector<std::string> heard;
+    anim->addStateExitListener(
+        "Base Layer.Attack", [&](Animator& a, const AnimatorStateInfo& s, int layer) {
+            heard.push_back(std::string(&a == anim ? "this animator" : "another") + " left " +
+                            Recorder::name(s) + " on " + std::to_string(layer));
+        });
+    anim->addStateExitListener(
+        "Idle", [&](Animator&, const AnimatorStateInfo&, int) { heard.push_back("left Idle"); });
+    Recorder::log.clear();
+
+    anim->setBool("Attack", true);
+    engine.frame();
+    anim->setBool("Attack", false);
+    EXPECT_EQ(Recorder::log, (std::vector<std::string>{"enter Attack 0"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"left Idle"}));
+
+    run(0.6f);  // the clip has ended and the 0.2 s fade to Idle has begun, not finished
+    EXPECT_TRUE(anim->isInTransition(0));
+    EXPECT_EQ(Recorder::log.size(), 1u) << "exit comes at the end of the fade, not its start";
+
+    run(0.2f);
+    EXPECT_EQ(Recorder::log,
+              (std::vector<std::string>{"enter Attack 0", "exit Attack 0 by Fixture"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"left Idle", "this animator left Attack on 0"}));
+
+    // Jumping away with play() leaves the state in that very update.
+    anim->play("Attack");
+    anim->update(0);
+    anim->play("Idle");
+    anim->update(0);
+    EXPECT_EQ(Recorder::log.back(), "exit Attack 0 by Fixture");
+    EXPECT_EQ(heard.back(), "this animator left Attack on 0");
+}
+
+TEST_F(AnimatorTest, NormalisedTimeFollowsLengthAndPlaybackSpeed) {
+    struct Case {
+        float speed;
+        float seconds;
+        float normalizedTime;
+    };
+    const Case cases[] = {{1, 0.5f, 0.5f}, {2, 0.5f, 1.0f}, {0, 0.5f, 0.0f}, {1, 2.25f, 2.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + ", " + std::to_string(c.seconds) + " s");
+        anim->setFloat("Speed", 1);  // keeps Walk from fading back to Idle
+        anim->play("Walk");          // 1 s, loops
+        anim->update(0);
+        anim->setSpeed(c.speed);
+        run(c.seconds);
+        EXPECT_EQ(current(), "Walk");
+        EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, c.normalizedTime, 1e-3f);
+        EXPECT_FLOAT_EQ(anim->currentStateInfo(0).length, 1.0f);
+        EXPECT_TRUE(anim->currentStateInfo(0).loop);
+    }
+}
+
+TEST_F(AnimatorTest, CrossFadesAndJumpsTakeEffectAtTheNextUpdate) {
+    anim->play("Attack", 0, 0.5f);
+    EXPECT_EQ(current(), "Idle") << "a request waits for the update";
+    anim->update(0);
+    EXPECT_EQ(current(), "Attack");
+    EXPECT_FLOAT_EQ(anim->currentStateInfo(0).normalizedTime, 0.5f);
+
+    anim->play("Idle");
+    anim->update(0);
+    anim->setFloat("Speed", 1);
+    anim->crossFade(Animator::stringToHash("Base Layer.Walk"), 0.5f);  // half of Walk's 1 s
+    engine.frame();
+    EXPECT_TRUE(anim->isInTransition(0));
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_TRUE(anim->nextStateInfo(0).isName("Walk"));
+    run(0.5f);
+    EXPECT_FALSE(anim->isInTransition(0));
+    EXPECT_EQ(current(), "Walk");
+    EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.5f, 0.02f)
+        << "it played while fading in";
+
+    anim->crossFadeInFixedTime("Attack", 0.2f);
+    run(0.1f);
+    EXPECT_TRUE(anim->nextStateInfo(0).isName("Attack"));
+    anim->crossFadeInFixedTime("Attack", 0.2f);  // same destination: the fade goes on
+    run(0.15f);
+    EXPECT_EQ(current(), "Attack");
+}
+
+TEST_F(AnimatorTest, RootMotionMovesTheBodyUnlessAHookDoes) {
+    auto c = parse(R"({"layers": [{"name": "Base Layer", "states": [
+        {"name": "Idle"},
+        {"name": "Walk", "loop": true, "rootMotion": {"forward": 1.5}},
+        {"name": "Turn", "loop": true, "rootMotion": {"turn": 90}}]}]})");
+    struct Case {
+        const char* what;
+        const char* state;
+        bool applyRootMotion;
+        bool hook;
+        float playback;
+        float yaw;
+        Vec3 moved;
+        float turned;
+    };
+    const Case cases[] = {
+        {"walks forward", "Walk", true, false, 1, 0, {0, 0, 1.5f}, 0},
+        {"forward is the body's own", "Walk", true, false, 1, 90, {1.5f, 0, 0}, 0},
+        {"playback speed scales the motion", "Walk", true, false, 0.5f, 0, {0, 0, 0.75f}, 0},
+        {"root motion off", "Walk", false, false, 1, 0, {}, 0},
+        {"a hook moves the body instead", "Walk", true, true, 1, 0, {0, 0, 0.75f}, 0},
+        {"a hook is called with root motion off", "Walk", false, true, 1, 0, {0, 0, 0.75f}, 0},
+        {"turns", "Turn", true, false, 1, 0, {}, 90},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameObject& body = engine.scene().createObject("Body");
+        body.transform().setEulerAngles({0, k.yaw, 0});
+        auto* a = body.addComponent<Animator>();
+        HalfStep* hook = k.hook ? body.addComponent<HalfStep>() : nullptr;
+        a->setController(c);
+        a->setApplyRootMotion(k.applyRootMotion);
+        a->setSpeed(k.playback);
+        a->play(k.state);
+        a->update(0);
+        Quat before = body.transform().rotation();
+        run(1.0f);
+        EXPECT_LT(Vec3::distance(body.transform().position(), k.moved), 1e-3f);
+        EXPECT_NEAR(Quat::angle(before, body.transform().rotation()), k.turned, 0.01f);
+        if (hook) {
+            EXPECT_EQ(hook->calls, 61);  // update(0) and 60 frames
+            EXPECT_TRUE(hook->rootAgrees);
+        }
+        engine.scene().destroy(body);
+        engine.frame();
+    }
+}
+
+TEST_F(AnimatorTest, OverrideControllerReplacesNamedClips) {
+    auto o = std::make_shared<AnimatorOverrideController>(controller);
+    o->set("Walk", AnimationClip{"Sneak", 2.0f, true, {{0, 0, 0.5f}, 0}});
+    anim->setController(o);
+    anim->setApplyRootMotion(true);
+    anim->setFloat("Speed", 1);
+    EXPECT_EQ(anim->controller(), controller);
+    anim->play("Walk");
+    anim->update(0);
+    ASSERT_NE(anim->currentClip(0), nullptr);
+    EXPECT_EQ(anim->currentClip(0)->name, "Sneak");
+    EXPECT_FLOAT_EQ(anim->currentStateInfo(0).length, 2.0f);
+    run(1.0f);
+    EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+    EXPECT_NEAR(cat->transform().position().z, 0.5f, 1e-3f);
+
+    anim->play("Attack");
+    anim->update(0);
+    EXPECT_FLOAT_EQ(anim->currentStateInfo(0).length, 0.5f) << "other clips stay as they were";
+}
+
+TEST_F(AnimatorTest, ResetParametersKeepsTriggersAndRebindStartsOver) {
+    anim->setFloat("Speed", 3);
+    anim->setBool("Ground", false);
+    anim->setInteger("GetHitInt", 2);
+    anim->setTrigger("GetHit");
+    anim->resetParameters();
+    EXPECT_FLOAT_EQ(anim->getFloat("Speed"), 0);
+    EXPECT_TRUE(anim->getBool("Ground"));
+    EXPECT_EQ(anim->getInteger("GetHitInt"), 0);
+    EXPECT_TRUE(anim->getBool("GetHit"));
+
+    anim->play("Walk", 0, 0.3f);
+    anim->update(0);
+    anim->rebind();
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_FLOAT_EQ(anim->currentStateInfo(0).normalizedTime, 0);
+    EXPECT_FALSE(anim->getBool("GetHit"));
+}
+
+TEST_F(AnimatorTest, UnknownParametersAreReportedOnceAndChangeNothing) {
+    LogCapture log;
+    EXPECT_TRUE(anim->hasParameter("Speed"));
+    EXPECT_FALSE(anim->hasParameter("Jump"));
+    for (int i = 0; i < 3; ++i) anim->setBool("Jump", true);
+    EXPECT_FALSE(anim->getBool("Jump"));
+    anim->setFloat("Attack", 1);  // Attack is a bool
+    EXPECT_FALSE(anim->getBool("Attack"));
+    anim->play("Fly");
+    engine.frame();
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_EQ(log.countLevel(LogLevel::Warning), 3) << "Jump once, Attack once, Fly once";
+    EXPECT_EQ(anim->getLayerIndex("Base Layer"), 0);
+    EXPECT_EQ(anim->getLayerIndex("Top Layer"), -1);
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorDoesNotPlay) {
+    anim->setFloat("Speed", 1);
+    anim->play("Walk");
+    anim->update(0);
+    anim->setEnabled(false);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(anim->currentStateInfo(0).normalizedTime, 0);
+    anim->setEnabled(true);
+    run(0.5f);
+    EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+}
+
+}  // namespace
