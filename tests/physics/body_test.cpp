@@ -104,9 +104,9 @@ TEST_P(FreezeTest, FrozenPositionAxesStayPut) {
     EXPECT_EQ(p.y != 2, c.movesY);
     EXPECT_EQ(p.z != 3, c.movesZ);
     Vec3 v = rb.velocity();
-    if (!c.movesX) EXPECT_EQ(v.x, 0);
-    if (!c.movesY) EXPECT_EQ(v.y, 0);
-    if (!c.movesZ) EXPECT_EQ(v.z, 0);
+    EXPECT_EQ(v.x == 0, !c.movesX);
+    EXPECT_EQ(v.y == 0, !c.movesY);
+    EXPECT_EQ(v.z == 0, !c.movesZ);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,7 +44,8 @@ TEST_P(CarInputTest, DrivesIntoATriggerAhead) {
     else
         drive->setDriveInput(1, 0);
     for (int i = 0; i < 300 && log.empty(); ++i) engine.frame();
-    EXPECT_EQ(takeLog(), (Log{"Car enter Destination#Destination", "Destination enter Car#Player"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Car enter Destination#Destination", "Destination enter Car#Player"}));
     EXPECT_GT(drive->speed(), 5);
     EXPECT_LE(drive->speed(), drive->maxSpeed + 1e-3f);
     EXPECT_NEAR(car->transform().position().x, 0, 0.05f) << "straight ahead";

@@ -52,9 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassTest,
                          ::testing::Values(Mover::Static, Mover::Kinematic, Mover::Dynamic),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Mover::Static: return "Static";
-                                 case Mover::Kinematic: return "Kinematic";
-                                 default: return "Dynamic";
+                                 case Mover::Static:
+                                     return "Static";
+                                 case Mover::Kinematic:
+                                     return "Kinematic";
+                                 default:
+                                     return "Dynamic";
                              }
                          });
 
@@ -112,26 +115,33 @@ TEST_P(TriggerEndTest, EndsTheContactAndTellsWhoIsStillThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerEndTest,
-    ::testing::Values(
-        EndCase{"DisableTheTrigger",
-                [](GameObject& gate, GameObject&) { gate.getComponent<Collider>()->setEnabled(false); },
-                {"Gate exit Ball", "Ball exit Gate"}},
-        EndCase{"DisableTheVisitorsCollider",
-                [](GameObject&, GameObject& ball) { ball.getComponent<Collider>()->setEnabled(false); },
-                {"Gate exit Ball", "Ball exit Gate"}},
-        // A sleeping object's components hear nothing; the other side still does.
-        EndCase{"DeactivateTheVisitor",
-                [](GameObject&, GameObject& ball) { ball.setActive(false); }, {"Gate exit Ball"}},
-        EndCase{"DestroyTheVisitor",
-                [](GameObject&, GameObject& ball) { ball.scene().destroy(ball); }, {"Gate exit Ball"}},
-        EndCase{"DestroyTheTriggerCollider",
-                [](GameObject& gate, GameObject&) {
-                    gate.scene().destroy(*gate.getComponent<Collider>());
-                },
-                {"Ball exit Gate"}},
-        EndCase{"TurnTheTriggerSolid",
-                [](GameObject& gate, GameObject&) { gate.getComponent<Collider>()->setTrigger(false); },
-                {"Gate exit Ball", "Ball exit Gate"}}),
+    ::testing::Values(EndCase{"DisableTheTrigger",
+                              [](GameObject& gate, GameObject&) {
+                                  gate.getComponent<Collider>()->setEnabled(false);
+                              },
+                              {"Gate exit Ball", "Ball exit Gate"}},
+                      EndCase{"DisableTheVisitorsCollider",
+                              [](GameObject&, GameObject& ball) {
+                                  ball.getComponent<Collider>()->setEnabled(false);
+                              },
+                              {"Gate exit Ball", "Ball exit Gate"}},
+                      // A sleeping object's components hear nothing; the other side still does.
+                      EndCase{"DeactivateTheVisitor",
+                              [](GameObject&, GameObject& ball) { ball.setActive(false); },
+                              {"Gate exit Ball"}},
+                      EndCase{"DestroyTheVisitor",
+                              [](GameObject&, GameObject& ball) { ball.scene().destroy(ball); },
+                              {"Gate exit Ball"}},
+                      EndCase{"DestroyTheTriggerCollider",
+                              [](GameObject& gate, GameObject&) {
+                                  gate.scene().destroy(*gate.getComponent<Collider>());
+                              },
+                              {"Ball exit Gate"}},
+                      EndCase{"TurnTheTriggerSolid",
+                              [](GameObject& gate, GameObject&) {
+                                  gate.getComponent<Collider>()->setTrigger(false);
+                              },
+                              {"Gate exit Ball", "Ball exit Gate"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhysicsTest, ReenablingWhileOverlappingBeginsAgain) {
@@ -191,8 +201,9 @@ TEST_F(PhysicsTest, VolumesOfABodyReportToTheBodyAndNeverTouchIt) {
 
     enemy.transform().setPosition({1.1f, 0, 0});
     fixedSteps(1);
-    EXPECT_EQ(takeLog(), (Log{"handright enter EnemyRooster#Enemy", "Fighter enter EnemyRooster#Enemy",
-                              "EnemyRooster enter handright#Foot"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"handright enter EnemyRooster#Enemy", "Fighter enter EnemyRooster#Enemy",
+                   "EnemyRooster enter handright#Foot"}));
 }
 
 TEST_F(PhysicsTest, SolidsAloneNeverReportContacts) {

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace wf {
@@ -18,6 +19,9 @@ void ArcadeCar::awake() {
     // An arcade car never rolls over: it only turns about the vertical axis.
     body_->setConstraints(body_->constraints().bits | RigidbodyConstraints::FreezeRotationX |
                           RigidbodyConstraints::FreezeRotationZ);
+    // Its grip is ours: ground friction against the velocity we set would only add a spin.
+    for (Collider* c : gameObject().getComponents<Collider>())
+        if (!c->isTrigger()) c->setFriction(0);
 }
 
 void ArcadeCar::onEnable() {
@@ -34,8 +38,12 @@ void ArcadeCar::setDriveInput(float throttle, float steer) {
     setSteer(steer);
 }
 
-void ArcadeCar::setThrottle(float throttle) { throttle_ = std::clamp(throttle, -1.0f, 1.0f); }
-void ArcadeCar::setSteer(float steer) { steer_ = std::clamp(steer, -1.0f, 1.0f); }
+void ArcadeCar::setThrottle(float throttle) {
+    throttle_ = std::clamp(throttle, -1.0f, 1.0f);
+}
+void ArcadeCar::setSteer(float steer) {
+    steer_ = std::clamp(steer, -1.0f, 1.0f);
+}
 
 void ArcadeCar::fixedUpdate() {
     if (!body_ || body_->destroyRequested()) return;

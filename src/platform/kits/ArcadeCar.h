@@ -32,13 +32,13 @@ public:
 
     static void describe(TypeBuilder<ArcadeCar>& t);
 
-    float maxSpeed = 20;         // m/s at full throttle
-    float reverseSpeed = 6;      // m/s at full reverse
-    float acceleration = 8;      // m/s²
-    float braking = 18;          // m/s² when the throttle opposes the motion
-    float coastDeceleration = 3; // m/s² with no throttle
-    float turnSpeed = 90;        // degrees per second at full steer and speed
-    float grip = 6;              // share of sideways speed removed per second
+    float maxSpeed = 20;          // m/s at full throttle
+    float reverseSpeed = 6;       // m/s at full reverse
+    float acceleration = 8;       // m/s²
+    float braking = 18;           // m/s² when the throttle opposes the motion
+    float coastDeceleration = 3;  // m/s² with no throttle
+    float turnSpeed = 90;         // degrees per second at full steer and speed
+    float grip = 6;               // share of sideways speed removed per second
     bool useInputAxes = true;
     std::string throttleAxis = "Vertical";
     std::string steerAxis = "Horizontal";

@@ -14,7 +14,9 @@ float easing(float damping, float dt) {
     return damping <= 0 ? 1.0f : 1.0f - std::exp(-damping * dt);
 }
 
-float yawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kRad2Deg; }
+float yawOf(Vec3 forward) {
+    return std::atan2(forward.x, forward.z) * kRad2Deg;
+}
 
 // Eases an angle in degrees the short way round.
 float lerpAngle(float from, float to, float t) {
@@ -32,8 +34,9 @@ void CarFollowCamera::follow(float yawT, float heightT) {
     Vec3 carPos = car->transform().position();
     Vec3 toMe = me.position() - carPos;
     // Heading of the camera as seen from the car: behind the car means the same yaw.
-    float currentYaw = toMe.x * toMe.x + toMe.z * toMe.z > 1e-8f ? yawOf(-toMe)
-                                                                : yawOf(car->transform().forward());
+    float currentYaw = toMe.x * toMe.x + toMe.z * toMe.z > 1e-8f
+                           ? yawOf(-toMe)
+                           : yawOf(car->transform().forward());
     float yaw = lerpAngle(currentYaw, yawOf(car->transform().forward()), yawT);
     float y = mathf::lerp(me.position().y, carPos.y + height, heightT);
     Vec3 behind = Quat::euler(0, yaw, 0) * Vec3::forward() * distance;
@@ -49,7 +52,9 @@ void CarFollowCamera::lateUpdate() {
     follow(easing(rotationDamping, dt), easing(heightDamping, dt));
 }
 
-void CarFollowCamera::snap() { follow(1, 1); }
+void CarFollowCamera::snap() {
+    follow(1, 1);
+}
 
 void CarFollowCamera::describe(TypeBuilder<CarFollowCamera>& t) {
     t.field("target", &CarFollowCamera::target)

@@ -15,7 +15,9 @@ float easing(float damping, float dt) {
     return damping <= 0 ? 1.0f : 1.0f - std::exp(-damping * dt);
 }
 
-float yawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kRad2Deg; }
+float yawOf(Vec3 forward) {
+    return std::atan2(forward.x, forward.z) * kRad2Deg;
+}
 
 }  // namespace
 
@@ -24,8 +26,8 @@ bool FollowCamera::desiredPose(Vec3& position, Quat& rotation) {
     GameObject* t = target.get();
     if (!t || t == &gameObject()) return false;
     Vec3 at = t->transform().position();
-    Vec3 off = offsetFollowsYaw ? Quat::euler(0, yawOf(t->transform().forward()), 0) * offset
-                                : offset;
+    Vec3 off =
+        offsetFollowsYaw ? Quat::euler(0, yawOf(t->transform().forward()), 0) * offset : offset;
     position = at + off;
     Vec3 look = at + Vec3::up() * lookHeight - position;
     rotation = look.sqrMagnitude() > 1e-8f ? Quat::lookRotation(look) : transform().rotation();
@@ -49,7 +51,9 @@ void FollowCamera::lateUpdate() {
     moveTowards(easing(positionDamping, dt), easing(rotationDamping, dt));
 }
 
-void FollowCamera::snap() { moveTowards(1, 1); }
+void FollowCamera::snap() {
+    moveTowards(1, 1);
+}
 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
     t.field("target", &FollowCamera::target)

@@ -22,13 +22,13 @@ public:
 
     static void describe(TypeBuilder<FollowCamera>& t);
 
-    Ref<GameObject> target;         // followed object; found by targetTag when empty
+    Ref<GameObject> target;  // followed object; found by targetTag when empty
     std::string targetTag = "Player";
-    Vec3 offset{0, 3, -6};            // metres from the target (world axes, or the target's yaw)
-    bool offsetFollowsYaw = false;    // turn the offset with the target's heading
-    float positionDamping = 6;        // per second; 0 snaps
-    float rotationDamping = 10;       // per second; 0 snaps
-    float lookHeight = 1;             // metres above the target's origin to look at
+    Vec3 offset{0, 3, -6};          // metres from the target (world axes, or the target's yaw)
+    bool offsetFollowsYaw = false;  // turn the offset with the target's heading
+    float positionDamping = 6;      // per second; 0 snaps
+    float rotationDamping = 10;     // per second; 0 snaps
+    float lookHeight = 1;           // metres above the target's origin to look at
 
 private:
     bool desiredPose(Vec3& position, Quat& rotation);

@@ -17,6 +17,8 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
-void BoxCollider::describe(TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size_); }
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.field("size", &BoxCollider::size_);
+}
 
 }  // namespace wf

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/Transform.h"
@@ -33,6 +34,20 @@ void Collider::setCenter(Vec3 center) {
     shapeChanged();
 }
 
+void Collider::setFriction(float friction) {
+    friction = std::max(0.0f, friction);
+    if (friction == friction_) return;
+    friction_ = friction;
+    shapeChanged();
+}
+
+void Collider::setBounciness(float bounciness) {
+    bounciness = std::clamp(bounciness, 0.0f, 1.0f);
+    if (bounciness == bounciness_) return;
+    bounciness_ = bounciness;
+    shapeChanged();
+}
+
 void Collider::shapeChanged() {
     if (!proxy_) return;
     if (PhysicsSystem* s = PhysicsSystem::of(gameObject())) s->world().colliderChanged(*this);
@@ -58,7 +73,10 @@ void Collider::onDestroy() {
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+    t.field("isTrigger", &Collider::isTrigger_)
+        .field("center", &Collider::center_)
+        .field("friction", &Collider::friction_)
+        .field("bounciness", &Collider::bounciness_);
 }
 
 }  // namespace wf

@@ -43,6 +43,13 @@ public:
     Vec3 center() const { return center_; }
     void setCenter(Vec3 center);
 
+    // Surface friction (0 = ice) and bounciness (0 = none, 1 = no energy lost); Bullet
+    // multiplies the two touching values. A body uses the values of its first volume.
+    float friction() const { return friction_; }
+    void setFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float bounciness);
+
     virtual ColliderShape shape() const = 0;
 
     // The body this collider moves with: the nearest enabled Rigidbody on this object or a parent.
@@ -66,6 +73,8 @@ private:
     friend class physics_detail::PhysicsWorld;
     bool isTrigger_ = false;
     Vec3 center_{};
+    float friction_ = 0.5f;
+    float bounciness_ = 0.0f;
     std::uint64_t serial_;
     physics_detail::ColliderProxy* proxy_ = nullptr;
 };

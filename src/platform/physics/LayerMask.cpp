@@ -8,8 +8,8 @@ namespace {
 
 struct Names {
     std::mutex lock;
-    std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water",
-                                      "UI"};
+    std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast",
+                                      "",        "Water",         "UI"};
 };
 
 Names& names() {

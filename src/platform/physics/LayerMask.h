@@ -19,9 +19,7 @@ struct LayerMask {
     // Mask with the bits of the named layers; unknown names add nothing.
     static std::uint32_t getMask(std::initializer_list<std::string_view> names);
     // The bit of one layer (0 for an out-of-range layer).
-    static std::uint32_t bit(int layer) {
-        return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
-    }
+    static std::uint32_t bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 };
 
 }  // namespace wf

@@ -14,12 +14,18 @@ PhysicsSystem* PhysicsSystem::of(const GameObject& object) {
     return object.scene().engine().system<PhysicsSystem>();
 }
 
-void PhysicsSystem::sceneActivated(Scene&) { world_->setUnloading(false); }
+void PhysicsSystem::sceneActivated(Scene&) {
+    world_->setUnloading(false);
+}
 
 // The scene's colliders leave one by one as it unloads; nobody is told of those contacts ending.
-void PhysicsSystem::sceneUnloading(Scene&) { world_->setUnloading(true); }
+void PhysicsSystem::sceneUnloading(Scene&) {
+    world_->setUnloading(true);
+}
 
-void PhysicsSystem::fixedStep(float dt) { world_->step(dt); }
+void PhysicsSystem::fixedStep(float dt) {
+    world_->step(dt);
+}
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                   std::uint32_t layerMask, QueryTriggers triggers) {
@@ -38,9 +44,17 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius,
     return world_->overlapSphere(center, radius, layerMask, triggers);
 }
 
-Vec3 PhysicsSystem::gravity() const { return world_->gravity(); }
-void PhysicsSystem::setGravity(Vec3 gravity) { world_->setGravity(gravity); }
-void PhysicsSystem::syncTransforms() { world_->syncTransforms(); }
-std::size_t PhysicsSystem::openContactCount() const { return world_->openContactCount(); }
+Vec3 PhysicsSystem::gravity() const {
+    return world_->gravity();
+}
+void PhysicsSystem::setGravity(Vec3 gravity) {
+    world_->setGravity(gravity);
+}
+void PhysicsSystem::syncTransforms() {
+    world_->syncTransforms();
+}
+std::size_t PhysicsSystem::openContactCount() const {
+    return world_->openContactCount();
+}
 
 }  // namespace wf

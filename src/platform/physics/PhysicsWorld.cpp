@@ -14,8 +14,12 @@ namespace {
 constexpr float kMaxQueryDistance = 1.0e5f;  // longer casts lose all precision in float
 constexpr float kMinExtent = 1.0e-3f;
 
-Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float maxOf(Vec3 v) { return std::max({v.x, v.y, v.z}); }
+Vec3 absVec(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float maxOf(Vec3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& d, Vec3 lossyScale) {
     Vec3 s = absVec(lossyScale);
@@ -31,12 +35,14 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& d, Vec3 lossySc
             return box;
         }
         case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(std::fabs(d.radius) * maxOf(s), kMinExtent));
+            return std::make_unique<btSphereShape>(
+                std::max(std::fabs(d.radius) * maxOf(s), kMinExtent));
         case ColliderShape::Kind::Capsule: {
             int axis = std::clamp(d.axis, 0, 2);
             float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z)
-                                                                      : std::max(s.x, s.y);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
             float r = std::max(std::fabs(d.radius) * across, kMinExtent);
             float cylinder = std::max(0.0f, std::fabs(d.height) * along - 2.0f * r);
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
@@ -54,9 +60,13 @@ void volumePose(const Collider& c, Vec3& pos, Quat& rot) {
     rot = t.rotation();
 }
 
-btTransform makeTransform(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+btTransform makeTransform(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
-bool frozen(const Rigidbody& rb, unsigned flag) { return rb.constraints().has(flag); }
+bool frozen(const Rigidbody& rb, unsigned flag) {
+    return rb.constraints().has(flag);
+}
 
 // Clears the components of v along frozen axes.
 Vec3 maskAxes(Vec3 v, const Rigidbody& rb, unsigned fx, unsigned fy, unsigned fz) {
@@ -266,6 +276,8 @@ void PhysicsWorld::buildStandalone(ColliderProxy& c) {
         group = kGroupStatic;
         mask = kGroupDynamic | kGroupTrigger;
     }
+    o->setFriction(c.collider->friction());
+    o->setRestitution(c.collider->bounciness());
     c.standalone = std::move(o);
     world_->addCollisionObject(c.standalone.get(), group, mask);
     c.inWorld = true;
@@ -375,13 +387,17 @@ void PhysicsWorld::rebuildBody(BodyProxy& b) {
         m.childIndex = static_cast<int>(i);
         compound->addChildShape(makeTransform(m.pos, m.rot), shapes.back().get());
     }
-    b.body->setCollisionShape(b.members.empty() ? static_cast<btCollisionShape*>(b.placeholder.get())
-                                                : compound.get());
+    b.body->setCollisionShape(
+        b.members.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get());
     // The old compound goes before the child shapes it points at.
     b.compound = std::move(compound);
     for (std::size_t i = 0; i < b.members.size(); ++i) b.members[i]->shape = std::move(shapes[i]);
 
     applyBodyParams(b);
+    if (!b.members.empty()) {
+        b.body->setFriction(b.members.front()->collider->friction());
+        b.body->setRestitution(b.members.front()->collider->bounciness());
+    }
     btTransform pose = makeTransform(b.lastPos, b.lastRot);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
@@ -601,13 +617,12 @@ void PhysicsWorld::collectTouches() {
             if (single) break;  // every point of this manifold names the same two volumes
         }
     }
-    auto less = [](const Touch& x, const Touch& y) {
-        return x.a != y.a ? x.a < y.a : x.b < y.b;
-    };
+    auto less = [](const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     std::sort(touches_.begin(), touches_.end(), less);
-    touches_.erase(std::unique(touches_.begin(), touches_.end(),
-                               [](const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b; }),
-                   touches_.end());
+    touches_.erase(
+        std::unique(touches_.begin(), touches_.end(),
+                    [](const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b; }),
+        touches_.end());
 }
 
 void PhysicsWorld::reportContacts() {
@@ -687,8 +702,7 @@ void PhysicsWorld::deliver(Collider& self, Collider& other, bool enter) {
 // ---- queries --------------------------------------------------------------------------------
 
 ColliderProxy* PhysicsWorld::proxyOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() == kUserCollider)
-        return static_cast<ColliderProxy*>(o->getUserPointer());
+    if (o->getUserIndex() == kUserCollider) return static_cast<ColliderProxy*>(o->getUserPointer());
     if (o->getUserIndex() == kUserBody) {
         auto* b = static_cast<BodyProxy*>(o->getUserPointer());
         if (childIndex >= 0 && childIndex < static_cast<int>(b->members.size()))
@@ -791,7 +805,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
                              int index1) override {
         if (cp.getDistance() > 0) return 0;
         bool firstIsProbe = w0->getCollisionObject() == probe;
-        const btCollisionObject* o = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* o =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         ColliderProxy* c = world.proxyOf(o, firstIsProbe ? index1 : index0);
         if (c && PhysicsWorld::accepts(*c, mask, triggers)) out.push_back(c);
         return 0;

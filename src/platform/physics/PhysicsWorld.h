@@ -20,10 +20,18 @@ class Rigidbody;
 
 namespace physics_detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toWf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toWf(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 toWf(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat toWf(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Broadphase groups: static things never pair with static things, triggers pair with all.
 enum FilterGroup : int {

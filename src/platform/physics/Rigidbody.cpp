@@ -89,8 +89,12 @@ void Rigidbody::setMass(float kg) {
     paramsChanged();
 }
 
-void Rigidbody::setDrag(float drag) { drag_ = std::max(0.0f, drag); }
-void Rigidbody::setAngularDrag(float drag) { angularDrag_ = std::max(0.0f, drag); }
+void Rigidbody::setDrag(float drag) {
+    drag_ = std::max(0.0f, drag);
+}
+void Rigidbody::setAngularDrag(float drag) {
+    angularDrag_ = std::max(0.0f, drag);
+}
 
 void Rigidbody::setUseGravity(bool use) {
     if (use == useGravity_) return;
@@ -150,18 +154,30 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += f; break;
-        case ForceMode::Acceleration: pendingAcceleration_ += f; break;
-        case ForceMode::Impulse: setVelocity(velocity() + f / mass_); break;
-        case ForceMode::VelocityChange: setVelocity(velocity() + f); break;
+        case ForceMode::Force:
+            pendingForce_ += f;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += f;
+            break;
+        case ForceMode::Impulse:
+            setVelocity(velocity() + f / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity() + f);
+            break;
     }
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += t; break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += t; break;
+        case ForceMode::Force:
+            pendingTorque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += t;
+            break;
         case ForceMode::Impulse:
             if (proxy_ && proxy_->body && !proxy_->kinematic) {
                 proxy_->body->applyTorqueImpulse(toBt(t));
@@ -171,7 +187,9 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
                 setAngularVelocity(angularVelocity() + t / (0.1f * mass_));
             }
             break;
-        case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t); break;
+        case ForceMode::VelocityChange:
+            setAngularVelocity(angularVelocity() + t);
+            break;
     }
 }
 
