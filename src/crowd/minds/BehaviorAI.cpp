@@ -533,7 +533,10 @@ std::string BehaviorAI::getDebugString() {
     s += "Interactions w/:";
     if (InteractionHandler* h = Interacao())
         for (auto& r : h->Memoria.listOfInteractionPartners)
-            s += "(" + num(r.id) + "," + num(r.qtInteractions) + "," + num(r.qtCooperations) + ") ";
+            for (const std::string& part : {std::string("("), num(r.id), std::string(","),
+                                            num(r.qtInteractions), std::string(","),
+                                            num(r.qtCooperations), std::string(") ")})
+                s += part;
     s += "\n";
     s += "\n-LAST------------------------------------------------------------------\n";
     s += "Last action Performed: " + num(lastActionPerformed);
