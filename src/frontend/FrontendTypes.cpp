@@ -1,6 +1,10 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioScript.h"
+#include "frontend/Counter.h"
 #include "platform/TypeRegistry.h"
 
-void registerFrontendTypes() { wf::TypeRegistry::global().add<AudioScript>("AudioScript"); }
+void registerFrontendTypes() {
+    wf::TypeRegistry::global().add<AudioScript>("AudioScript");
+    wf::TypeRegistry::global().add<Counter>("Counter");
+}

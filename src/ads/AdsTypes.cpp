@@ -1,0 +1,13 @@
+#include "ads/AdsTypes.h"
+
+#include "ads/Ads.h"
+#include "ads/InHouseFullAdSetter.h"
+#include "ads/ads.h"
+#include "platform/TypeRegistry.h"
+
+void registerAdsTypes() {
+    wf::TypeRegistry& r = wf::TypeRegistry::global();
+    r.add<Ads>("Ads");
+    r.add<InHouseFullAdSetter>("InHouseFullAdSetter");
+    r.add<ads>("ads");
+}

@@ -1,0 +1,55 @@
+#include "ads/RewardRule.h"
+
+#include <string>
+#include <utility>
+
+#include "core/Coins.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+constexpr const char* kBalanceKey = "ToatlEarning";
+
+std::function<bool()>& carReachedProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+}  // namespace
+
+int RewardRule::rewardedBalance(std::string_view scene, int balance, bool carReached) {
+    if (scene == "CharacterSelection" || scene == "StartScene")
+        return Coins::saturatingAdd(balance, 200);
+    if (scene == "Gameplay") return carReached ? balance : Coins::saturatingAdd(balance, 200);
+    if (scene == "Gameplayfighting") return Coins::saturatingAdd(balance, 50);
+    // A large balance stops at the 32-bit maximum rather than wrapping negative.
+    if (scene == "GameOver") return Coins::saturatingDouble(balance);
+    return balance;
+}
+
+void RewardRule::apply(std::string_view scene) {
+    bool carReached = false;
+    if (scene == "Gameplay" && carReachedProbe()) carReached = carReachedProbe()();
+    int before = wf::Prefs::getInt(kBalanceKey);
+    int after = rewardedBalance(scene, before, carReached);
+    if (after != before) wf::Prefs::setInt(kBalanceKey, after);
+}
+
+void RewardRule::applyForActiveScene() {
+    apply(wf::Engine::current().scenes().activeSceneName());
+}
+
+void RewardRule::setCarReachedProbe(std::function<bool()> probe) {
+    carReachedProbe() = std::move(probe);
+}
+
+wf::adsdk::ShowListener RewardRule::payOnCompletion() {
+    wf::adsdk::ShowListener l;
+    l.onComplete = [](const std::string&, wf::adsdk::ShowCompletionState state) {
+        if (state == wf::adsdk::ShowCompletionState::Completed) applyForActiveScene();
+    };
+    return l;
+}

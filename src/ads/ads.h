@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/Component.h"
+
+// A marker component with no behaviour; scenes carry it on their advert objects.
+class ads : public wf::Component {};

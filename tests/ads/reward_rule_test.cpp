@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <thread>
+
+#include "ads/RewardRule.h"
+#include "platform/Engine.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/store/Prefs.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+using wf::adsdk::PlacementAdNetwork;
+using wf::adsdk::ShowCompletionState;
+
+TEST(RewardRuleTest, PaysByScene) {
+    struct Case {
+        const char* scene;
+        int balance;
+        bool carReached;
+        int after;
+    } cases[] = {
+        {"CharacterSelection", 10, false, 210},
+        {"StartScene", 0, false, 200},
+        {"Gameplay", 10, false, 210},
+        {"Gameplay", 10, true, 10},
+        {"Gameplayfighting", 10, false, 60},
+        {"Gameplayfighting1", 10, false, 10},
+        {"GameOver", 350, false, 700},
+        {"GameOver", INT_MAX / 2 + 1, false, INT_MAX},
+        {"GameOver", -40, false, -80},
+        {"MainMenu", 10, false, 10},
+        {"gameover", 10, false, 10},
+        {"StartScene", INT_MAX - 100, false, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scene << " " << c.balance);
+        EXPECT_EQ(RewardRule::rewardedBalance(c.scene, c.balance, c.carReached), c.after);
+    }
+}
+
+TEST(RewardRuleTest, OnTheFarmTheCarCountsAsNotReachedUntilTheFarmSaysSo) {
+    wf::test::SceneHarness h;
+    wf::Prefs::setInt("ToatlEarning", 0);
+    RewardRule::apply("Gameplay");
+    EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 200);
+
+    RewardRule::setCarReachedProbe([] { return true; });
+    RewardRule::apply("Gameplay");
+    EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 200);
+    RewardRule::apply("StartScene");
+    EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 400) << "the car matters on the farm only";
+    RewardRule::setCarReachedProbe(nullptr);
+}
+
+// The placement network's results reach the game on the main thread only, after a frame.
+class PlacementNetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        network().reset();
+        h.addScene("GameOver", [](wf::Scene& s) { s.createObject("Results"); });
+        ASSERT_TRUE(h.load("GameOver"));
+    }
+    void TearDown() override {
+        network().reset();
+        wf::Time::setTimeScale(1);
+    }
+    static PlacementAdNetwork& network() { return PlacementAdNetwork::instance(); }
+    void settings(bool initialises, PlacementAdNetwork::ShowOutcome outcome =
+                                        PlacementAdNetwork::ShowOutcome::Completed) {
+        PlacementAdNetwork::Settings s;
+        s.initialises = initialises;
+        s.showOutcome = outcome;
+        network().setSettings(s);
+    }
+    void initialise() {
+        settings(true);
+        network().initialize("test-game", true, {});
+        network().waitForWorkers();
+        h.frames(1);
+        ASSERT_TRUE(network().isInitialized());
+    }
+
+    wf::test::SceneHarness h;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(PlacementNetworkTest, InitialisationIsHandedToTheMainThread) {
+    settings(true);
+    int completed = 0;
+    std::thread::id calledOn;
+    network().initialize("test-game", true,
+                         {[&] {
+                              ++completed;
+                              calledOn = std::this_thread::get_id();
+                          },
+                          nullptr});
+    network().waitForWorkers();
+    EXPECT_FALSE(network().isInitialized()) << "done on the worker, not yet delivered";
+    EXPECT_EQ(completed, 0);
+    h.frames(1);
+    EXPECT_TRUE(network().isInitialized());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(calledOn, mainThread);
+}
+
+TEST_F(PlacementNetworkTest, RefusedInitialisation) {
+    struct Case {
+        bool initialises;
+        const char* gameId;
+        wf::adsdk::InitializationError error;
+    } cases[] = {{false, "test-game", wf::adsdk::InitializationError::InternalError},
+                 {true, "", wf::adsdk::InitializationError::InvalidArgument}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameId);
+        settings(c.initialises);
+        int failed = 0;
+        wf::adsdk::InitializationError error{};
+        network().initialize(c.gameId, true,
+                             {[] { FAIL() << "should not complete"; },
+                              [&](wf::adsdk::InitializationError e, const std::string&) {
+                                  ++failed;
+                                  error = e;
+                              }});
+        network().waitForWorkers();
+        h.frames(1);
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(network().isInitialized());
+    }
+}
+
+TEST_F(PlacementNetworkTest, ARewardedVideoPaysByTheRuleOnlyWhenWatchedToTheEnd) {
+    using Outcome = PlacementAdNetwork::ShowOutcome;
+    struct Case {
+        Outcome outcome;
+        int after;
+    } cases[] = {{Outcome::Completed, 700},
+                 {Outcome::Skipped, 350},
+                 {Outcome::Unknown, 350},
+                 {Outcome::Failed, 350}};
+    initialise();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        settings(true, c.outcome);
+        wf::Prefs::setInt("ToatlEarning", 350);
+        wf::Time::setTimeScale(0);  // a video may end while the game is frozen
+        network().show("Rewarded_Android", RewardRule::payOnCompletion());
+        network().waitForWorkers();
+        EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 350) << "nothing is paid off the main thread";
+        h.frames(1);
+        EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), c.after);
+    }
+}
+
+TEST_F(PlacementNetworkTest, ShowBeforeInitialisationFailsAndPaysNothing) {
+    wf::Prefs::setInt("ToatlEarning", 350);
+    auto listener = RewardRule::payOnCompletion();
+    wf::adsdk::ShowError error{};
+    listener.onFailure = [&](const std::string&, wf::adsdk::ShowError e, const std::string&) {
+        error = e;
+    };
+    network().show("Rewarded_Android", listener);
+    network().waitForWorkers();
+    h.frames(1);
+    EXPECT_EQ(error, wf::adsdk::ShowError::NotInitialized);
+    EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 350);
+}
+
+TEST_F(PlacementNetworkTest, ResetDropsResultsStillOnTheirWay) {
+    initialise();
+    wf::Prefs::setInt("ToatlEarning", 350);
+    network().show("Rewarded_Android", RewardRule::payOnCompletion());
+    settings(true);
+    network().initialize("test-game", true, {});
+    network().reset();
+    h.frames(1);
+    EXPECT_FALSE(network().isInitialized());
+    EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 350);
+}
+
+}  // namespace
