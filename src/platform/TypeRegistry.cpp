@@ -69,22 +69,27 @@ std::string refPathOf(const GameObject* o) {
     return path;
 }
 
-bool FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const Json& j, LoadContext& ctx,
-                                       std::string& err) {
+bool readRef(const Json& j, LoadContext& ctx, std::string& err, const std::function<void()>& clear,
+             LoadContext::Resolver resolve) {
     if (j.is_null()) {
-        v.reset();
+        clear();
         return true;
     }
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
         err = "a reference {\"ref\": \"path\"} or null";
         return false;
     }
+    ctx.deferRef(j["ref"].get<std::string>(), std::move(resolve));
+    return true;
+}
+
+bool FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const Json& j, LoadContext& ctx,
+                                       std::string& err) {
     Ref<GameObject>* field = &v;
-    ctx.deferRef(j["ref"].get<std::string>(), [field](GameObject* o, std::string&) {
+    return readRef(j, ctx, err, [field] { field->reset(); }, [field](GameObject* o, std::string&) {
         *field = Ref<GameObject>(o);
         return true;
     });
-    return true;
 }
 
 Json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {

@@ -134,6 +134,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 std::string refPathOf(const GameObject* o);
 
+// Reads {"ref": "path"} (resolved later through `resolve`) or null (calls `clear`).
+bool readRef(const Json& j, LoadContext& ctx, std::string& err, const std::function<void()>& clear,
+             LoadContext::Resolver resolve);
+
 // References to objects: {"ref": "Path/To/Object"} or null.
 template <>
 struct FieldCodec<Ref<GameObject>> {
@@ -145,25 +149,17 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool read(Ref<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-            err = "a reference {\"ref\": \"path\"} or null";
-            return false;
-        }
         Ref<T>* field = &v;
-        ctx.deferRef(j["ref"].get<std::string>(), [field](GameObject* o, std::string& e) {
-            T* c = o->getComponent<T>();
-            if (!c) {
-                e = "a component of the referenced type on '" + o->name() + "'";
-                return false;
-            }
-            *field = Ref<T>(c);
-            return true;
-        });
-        return true;
+        return readRef(j, ctx, err, [field] { field->reset(); },
+                       [field](GameObject* o, std::string& e) {
+                           T* c = o->getComponent<T>();
+                           if (!c) {
+                               e = "a component of the referenced type on '" + o->name() + "'";
+                               return false;
+                           }
+                           *field = Ref<T>(c);
+                           return true;
+                       });
     }
     static Json write(const Ref<T>& v) {
         return v ? Json{{"ref", refPathOf(&v->gameObject())}} : Json(nullptr);
