@@ -61,16 +61,18 @@ public:
         CitizenFactory::listaProdutores.clear();
         CitizenFactory::anchors_Production.clear();
     }
-    static wf::Vec3 spot() { return {wf::Random::range(0.0f, 100.0f), 0, wf::Random::range(0.0f, 100.0f)}; }
+    static wf::Vec3 spot() {
+        return {wf::Random::range(0.0f, 100.0f), 0, wf::Random::range(0.0f, 100.0f)};
+    }
 
     wf::Engine engine;
     std::vector<GajoCitizen*> list;
 };
 
 void perCitizen(benchmark::State& state, int n) {
-    state.counters["ns_per_citizen"] = benchmark::Counter(
-        static_cast<double>(n),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_citizen"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 // The floor: every citizen's distance to every other citizen, as the scan measures them.

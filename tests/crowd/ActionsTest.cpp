@@ -217,14 +217,22 @@ TEST_F(ActionsTest, AnimaSetsTheParametersOfEachState) {
         std::vector<const char*> on;
     };
     const std::vector<Row> rows = {
-        {0, -1, {"noInitiativeLose", "ataca"}}, {1, -1, {"noInitiativeWin", "ataca"}},
-        {2, -1, {"initiativeLose", "ataca"}},   {3, -1, {"initiativeWin", "ataca"}},
-        {4, -1, {"mate"}},                      {5, -1, {"noInitiativeWin", "mate"}},
-        {6, -1, {"mate"}},                      {7, -1, {"initiativeWin", "mate"}},
-        {8, 1, {}},                             {9, 2, {"mate"}},
-        {10, 3, {"mate"}},                      {11, 4, {"mate"}},
-        {12, 5, {"ataca"}},                     {13, 6, {"ataca"}},
-        {14, 7, {"ataca"}},                     {15, 8, {}},
+        {0, -1, {"noInitiativeLose", "ataca"}},
+        {1, -1, {"noInitiativeWin", "ataca"}},
+        {2, -1, {"initiativeLose", "ataca"}},
+        {3, -1, {"initiativeWin", "ataca"}},
+        {4, -1, {"mate"}},
+        {5, -1, {"noInitiativeWin", "mate"}},
+        {6, -1, {"mate"}},
+        {7, -1, {"initiativeWin", "mate"}},
+        {8, 1, {}},
+        {9, 2, {"mate"}},
+        {10, 3, {"mate"}},
+        {11, 4, {"mate"}},
+        {12, 5, {"ataca"}},
+        {13, 6, {"ataca"}},
+        {14, 7, {"ataca"}},
+        {15, 8, {}},
         {16, -1, {}},
     };
     const char* all[] = {"noInitiativeLose", "noInitiativeWin", "initiativeLose",
@@ -240,9 +248,8 @@ TEST_F(ActionsTest, AnimaSetsTheParametersOfEachState) {
         EXPECT_EQ(animator(me).getInteger("action"), r.action);
         for (const char* f : all) {
             const std::string name = f;
-            bool expected = std::find_if(r.on.begin(), r.on.end(), [&](const char* o) {
-                                return name == o;
-                            }) != r.on.end();
+            bool expected = std::find_if(r.on.begin(), r.on.end(),
+                                         [&](const char* o) { return name == o; }) != r.on.end();
             // Set before the call; only 4 and 6 clear it.
             if (name == "initiativeLose") expected = r.state != 4 && r.state != 6;
             EXPECT_EQ(animator(me).getBool(f), expected) << f;

@@ -41,13 +41,13 @@ TEST_F(GeneticsTest, GenesDecodeLowestIndexFirst) {
     DNA& d = dnaOn(o);
     auto& g = *d.dna;
     g.assign(42, 0);
-    g[19] = 1, g[20] = 0, g[21] = 1;                 // sleep cycle 5
-    for (int i = 22; i <= 27; ++i) g[i] = 1;          // P = 63
-    g[28] = 1;                                        // A = 1
-    g[39] = 1;                                        // D = 32
-    g[13] = 0, g[14] = 1;                             // connectedness 2
-    g[40] = 1, g[41] = 1;                             // energy tolerance 3
-    g[0] = 1, g[1] = 1, g[2] = 0, g[3] = 1;          // aging 3, introspection 2
+    g[19] = 1, g[20] = 0, g[21] = 1;          // sleep cycle 5
+    for (int i = 22; i <= 27; ++i) g[i] = 1;  // P = 63
+    g[28] = 1;                                // A = 1
+    g[39] = 1;                                // D = 32
+    g[13] = 0, g[14] = 1;                     // connectedness 2
+    g[40] = 1, g[41] = 1;                     // energy tolerance 3
+    g[0] = 1, g[1] = 1, g[2] = 0, g[3] = 1;   // aging 3, introspection 2
     EXPECT_EQ(d.getSleepCycle(), 5);
     EXPECT_EQ(d.getP(), 63);
     EXPECT_EQ(d.getA(), 1);
@@ -72,7 +72,7 @@ TEST_F(GeneticsTest, InheritedGenomeIsTheParentsOwnArrayMutatedInPlace) {
     EXPECT_EQ(d.dna.get(), parent.get());
     int flips = 0;
     for (size_t i = 0; i < 42; ++i) flips += (*parent)[i] != before[i];
-    EXPECT_GT(flips, 0);   // about one gene in ten
+    EXPECT_GT(flips, 0);  // about one gene in ten
     EXPECT_LT(flips, 15);
     // Flipping is 0 -> 1 and anything else -> 0.
     for (int v : *parent) EXPECT_TRUE(v == 0 || v == 1);

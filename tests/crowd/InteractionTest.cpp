@@ -69,7 +69,7 @@ TEST_F(InteractionTest, TooCloseStepsBackTooFarBreaks) {
     GajoCitizen* a = citizen({0, 0, 0}, kin());
     GajoCitizen* b = citizen({0, 0, 0.5f}, kin());
     b->transform().setRotation(wf::Quat::euler(0, 180, 0));  // facing a
-    handler(a).start(b, 3.0f);  // 0.5 is below 1.5 x RAIO
+    handler(a).start(b, 3.0f);                               // 0.5 is below 1.5 x RAIO
     EXPECT_EQ(animator(a).lastCrossFade, "Base Layer.WalkBack");
     // Back by 2% of the height of 2 along its own forward, pushed by the partner's.
     EXPECT_NEAR(a->position().z, -0.04f, 1e-5);
@@ -148,7 +148,7 @@ TEST_F(InteractionTest, MateStepRecordsThePartnerOnBothMinds) {
     ASSERT_EQ(mem.listOfInteractionPartners.size(), 1u);
     EXPECT_EQ(mem.listOfInteractionPartners[0].id, b->id);
     EXPECT_EQ(mem.listOfInteractionPartners[0].qtCooperations, 0);  // recorded with success 0
-    EXPECT_TRUE(mem.isCooperativeInteractionC);                      // set by the attempt
+    EXPECT_TRUE(mem.isCooperativeInteractionC);                     // set by the attempt
     EXPECT_EQ(mind(a).valueRet, 1.0f);
     EXPECT_EQ(animator(a).getInteger("action"), 4);
     EXPECT_EQ(handler(b).interactingPartner(), a);
@@ -167,8 +167,7 @@ TEST(PsychologyTest, MoodCompatibility) {
         {{0.9f, 0.1f, 0.9f}, {0.9f, 0.1f, 0.1f}, 1.0f},
         {{0.1f, 0.1f, 0.1f}, {0.1f, 0.1f, 0.1f}, 0.25f},
     };
-    for (auto& r : rows)
-        EXPECT_EQ(InteractionHandler::psychologyAccessment(r.m1, r.m2), r.score);
+    for (auto& r : rows) EXPECT_EQ(InteractionHandler::psychologyAccessment(r.m1, r.m2), r.score);
 }
 
 TEST_F(InteractionTest, DialogueScoreFromStocksAndMoods) {

@@ -93,8 +93,16 @@ TEST_F(MarkovGajoTest, CandidatesAreTheTransitionsWhoseSensorsAllHold) {
     };
     Global::hasProdutores = false;
     const std::vector<Row> rows = {
-        {"rest, hungry and in heat, nothing near", 0, true, true, false, false, false, false,
-         false, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"rest, hungry and in heat, nothing near",
+         0,
+         true,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7}},
         {"rest, content, nothing near", 0, false, false, false, false, false, false, false, {7}},
         {"rest, in heat, mate near", 0, true, false, true, false, false, true, false, {8, 9}},
         {"rest, emergency", 0, false, false, false, false, false, false, true, {7, 13}},

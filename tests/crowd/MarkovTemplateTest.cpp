@@ -72,9 +72,15 @@ TEST_F(MarkovTemplateTest, ConditionsAreKeptInOrder) {
         const char* condicao;
     };
     const std::vector<Row> rows = {
-        {0, 0, "ht,hu,longe,"},  {0, 12, "hu,ht,perto,"},        {0, 13, "emergency,"},
-        {3, 0, "emergency,"},    {3, 14, "emergency,"},          {4, 3, "ht,hu,perto,conhecido,"},
-        {4, 6, "ht,hu,perto,desconhecido,"}, {5, 2, "interact,"}, {7, 0, "n_interact,"},
+        {0, 0, "ht,hu,longe,"},
+        {0, 12, "hu,ht,perto,"},
+        {0, 13, "emergency,"},
+        {3, 0, "emergency,"},
+        {3, 14, "emergency,"},
+        {4, 3, "ht,hu,perto,conhecido,"},
+        {4, 6, "ht,hu,perto,desconhecido,"},
+        {5, 2, "interact,"},
+        {7, 0, "n_interact,"},
         {8, 3, "hu,desconhecido,"},
     };
     for (auto& r : rows) {
@@ -130,9 +136,8 @@ TEST_F(MarkovTemplateTest, DeleteStateDropsTransitionsIntoItAndRenumbers) {
     EXPECT_EQ(targets(list[0]), (std::vector<int>{1, 1, 2, 2, 3, 3, 3, 3, 3, 7, 7, 11}));
     EXPECT_EQ(targets(list[1]), (std::vector<int>{1, 1, 2, 7, 7}));
     EXPECT_EQ(targets(list[2]), (std::vector<int>{1, 2, 2, 7, 7}));
-    EXPECT_EQ(targets(list[3]),
-              (std::vector<int>{11, 1, 1, 2, 2, 3, 3, 3, 3, 3, 7, 7, 11}));
-    EXPECT_EQ(targets(list[4]), (std::vector<int>{3, 11, 6}));   // old S5
+    EXPECT_EQ(targets(list[3]), (std::vector<int>{11, 1, 1, 2, 2, 3, 3, 3, 3, 3, 7, 7, 11}));
+    EXPECT_EQ(targets(list[4]), (std::vector<int>{3, 11, 6}));     // old S5
     EXPECT_EQ(targets(list[7]), (std::vector<int>{2, 11, 8, 9}));  // old S8
     EXPECT_EQ(targets(list[11]), (std::vector<int>{11}));
     // Removed indices are logged from the highest down, state by state.
@@ -166,10 +171,12 @@ TEST_F(MarkovTemplateTest, ShowInternalMarkovWritesEveryTransition) {
     MarkovTemplate::showInternalMarkov();
     auto lines = log.texts();
     ASSERT_EQ(lines.size(), 76u);
-    EXPECT_EQ(lines[0], "---------------Vai carregar Markov (MarkovTemplate) ---------------------");
+    EXPECT_EQ(lines[0],
+              "---------------Vai carregar Markov (MarkovTemplate) ---------------------");
     EXPECT_EQ(lines[1], "0 1 hthulonge");
     EXPECT_EQ(lines[14], "0 12 emergency");
-    EXPECT_EQ(lines[75], "---------------Carregou markov  (MarkovTemplate) ------------------------");
+    EXPECT_EQ(lines[75],
+              "---------------Carregou markov  (MarkovTemplate) ------------------------");
 }
 
 TEST(TemplateMarkovProfessionsTest, InitBuildsFourPerformativeStates) {

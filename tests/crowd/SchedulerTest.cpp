@@ -107,11 +107,9 @@ TEST_F(SchedulerTest, MoodSignsPickExuberanceOrRelaxation) {
         float exuberance, relaxation;
     };
     const std::vector<Row> rows = {
-        {{0.5f, 0.7f, 0.2f}, 0.7f, 0.0f},
-        {{0.0f, -0.3f, 0.0f}, -0.3f, 0.0f},
-        {{0.5f, 0.0f, 0.2f}, 0.0f, 0.0f},   // relaxation := y = 0
-        {{-0.5f, 0.6f, 0.0f}, 0.0f, 0.6f},
-        {{0.5f, 0.6f, -0.2f}, 0.0f, 0.0f},  // neither
+        {{0.5f, 0.7f, 0.2f}, 0.7f, 0.0f},  {{0.0f, -0.3f, 0.0f}, -0.3f, 0.0f},
+        {{0.5f, 0.0f, 0.2f}, 0.0f, 0.0f},  // relaxation := y = 0
+        {{-0.5f, 0.6f, 0.0f}, 0.0f, 0.6f}, {{0.5f, 0.6f, -0.2f}, 0.0f, 0.0f},  // neither
     };
     GajoCitizen* c = citizen({0, 0, 0}, kin());
     for (auto& r : rows) {
@@ -185,6 +183,36 @@ TEST_F(SchedulerTest, AppraisalAddsTheCarriedBonusAndTheBonusRule) {
         b.rewards->determinesBonusReward(r.action, r.value);
         EXPECT_EQ(b.sucessoAccaoAnterior, r.bonus) << r.action;
     }
+}
+
+TEST_F(SchedulerTest, SameSeedSameAgentsSameChoices) {
+    auto run = [&] {
+        MarkovTemplate::stateList().clear();
+        MarkovTemplate::init();
+        CitizenFactory::listaGajos.clear();
+        nextId = 0;
+        wf::Random::seed(5);
+        std::vector<GajoCitizen*> cs;
+        for (int i = 0; i < 4; ++i)
+            cs.push_back(citizen({static_cast<float>(i), 0, 0},
+                                 i % 2 ? kin() : genes({0, 1, 0}, {1, 1, 0}), 20, 20));
+        std::vector<int> choices;
+        std::vector<int> seen(cs.size(), 0);
+        for (int f = 0; f < 600; ++f) {
+            engine.frame(1.0f / 60.0f);
+            for (size_t i = 0; i < cs.size(); ++i)
+                if (mind(cs[i]).time != seen[i]) {
+                    seen[i] = mind(cs[i]).time;
+                    choices.push_back(static_cast<int>(i) * 100 + mind(cs[i]).actionPerformed);
+                }
+        }
+        for (GajoCitizen* c : cs) engine.scene().destroy(c->gameObject());
+        engine.frame();
+        return choices;
+    };
+    const std::vector<int> first = run();
+    EXPECT_GT(first.size(), 8u);
+    EXPECT_EQ(first, run());
 }
 
 }  // namespace

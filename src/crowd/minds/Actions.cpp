@@ -43,7 +43,9 @@ void Actions::record(GajoCitizen* g, TypeOfActionBeingPerformed what) {
     if (mirrored && g->id == Global::whoIsBeingTracked) Global::whatAmIDoing = what;
 }
 
-float Actions::move(wf::Vec3 point) { return makeMovement(point); }
+float Actions::move(wf::Vec3 point) {
+    return makeMovement(point);
+}
 
 float Actions::move(GajoCitizen* citizen) {
     if (citizen) makeMovement(citizen->position());

@@ -18,7 +18,9 @@
 namespace Crowd {
 namespace {
 
-int geneOf(const std::vector<int>* g, size_t i) { return g && i < g->size() ? (*g)[i] : 0; }
+int geneOf(const std::vector<int>* g, size_t i) {
+    return g && i < g->size() ? (*g)[i] : 0;
+}
 
 const std::vector<int>* genesOf(const GajoCitizen& g) {
     return g.blueprint ? g.blueprint->dna.get() : nullptr;
@@ -33,8 +35,12 @@ std::string num(float v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
-std::string num(int v) { return std::to_string(v); }
-const char* flag(bool b) { return b ? "True" : "False"; }
+std::string num(int v) {
+    return std::to_string(v);
+}
+const char* flag(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
@@ -447,23 +453,44 @@ void BehaviorAI::writeSnapshot(bool neutral) {
             return mem.ganhoTradingOrSocializing > 1.0f ? win : lose;
         };
         switch (actionPerformed) {
-            case 0: s.action = "Still"; break;
+            case 0:
+                s.action = "Still";
+                break;
             case 1:
             case 2:
-            case 12: s.action = "Move"; break;
-            case 3: s.action = "Wander"; break;
-            case 4: s.action = "Attempt_Social_Start"; break;
-            case 5: s.action = "Attempt_Social_Conhecido"; break;
-            case 6: s.action = "Attempt_Social_Desconhecido"; break;
+            case 12:
+                s.action = "Move";
+                break;
+            case 3:
+                s.action = "Wander";
+                break;
+            case 4:
+                s.action = "Attempt_Social_Start";
+                break;
+            case 5:
+                s.action = "Attempt_Social_Conhecido";
+                break;
+            case 6:
+                s.action = "Attempt_Social_Desconhecido";
+                break;
             case 7:
                 s.action = coop("Attempt_Social_Coop_Win", "Attempt_Social_Coop_Lose",
                                 "Attempt_Social_NCoop");
                 break;
-            case 8: s.action = "Trade_Begin"; break;
-            case 9: s.action = "Trade_Conhecido"; break;
-            case 10: s.action = "Trade_Desconhecido"; break;
-            case 11: s.action = coop("Trade_Coop_Win", "Trade_Coop_Lose", "Trade_NCoop"); break;
-            default: break;  // keeps the previous label
+            case 8:
+                s.action = "Trade_Begin";
+                break;
+            case 9:
+                s.action = "Trade_Conhecido";
+                break;
+            case 10:
+                s.action = "Trade_Desconhecido";
+                break;
+            case 11:
+                s.action = coop("Trade_Coop_Win", "Trade_Coop_Lose", "Trade_NCoop");
+                break;
+            default:
+                break;  // keeps the previous label
         }
     }
     s.emotion = psy->emotion;
@@ -483,9 +510,13 @@ void BehaviorAI::writeSnapshot(bool neutral) {
     s.actionPerformed = neutral ? 1 : actionPerformed;
 }
 
-void BehaviorAI::registaMemoria() { writeSnapshot(false); }
+void BehaviorAI::registaMemoria() {
+    writeSnapshot(false);
+}
 
-void BehaviorAI::cleanMemoria() { writeSnapshot(true); }
+void BehaviorAI::cleanMemoria() {
+    writeSnapshot(true);
+}
 
 void BehaviorAI::die() {
     closestMate.reset();
@@ -533,9 +564,9 @@ std::string BehaviorAI::getDebugString() {
     s += "Interactions w/:";
     if (InteractionHandler* h = Interacao())
         for (auto& r : h->Memoria.listOfInteractionPartners)
-            for (const std::string& part : {std::string("("), num(r.id), std::string(","),
-                                            num(r.qtInteractions), std::string(","),
-                                            num(r.qtCooperations), std::string(") ")})
+            for (const std::string& part :
+                 {std::string("("), num(r.id), std::string(","), num(r.qtInteractions),
+                  std::string(","), num(r.qtCooperations), std::string(") ")})
                 s += part;
     s += "\n";
     s += "\n-LAST------------------------------------------------------------------\n";
@@ -549,8 +580,8 @@ std::string BehaviorAI::getDebugString() {
     s += "\n";
     s += "Dom: " + num(rewards ? rewards->_dom : 0.0f);
     s += "\n";
-    s += "sucessoAccaoAnterior: " + num(sucessoAccaoAnterior) + "Last actions: " +
-         num(lastActionPerformed);
+    s += "sucessoAccaoAnterior: " + num(sucessoAccaoAnterior) +
+         "Last actions: " + num(lastActionPerformed);
     s += "\n";
     s += std::string("Fome: ") + flag(bFome) + "; Heat: " + flag(bHeat) +
          "; bPertoPrey: " + flag(bPertoPrey) + "; bPertoMate: " + flag(bPertoMate);

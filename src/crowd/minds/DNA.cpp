@@ -55,7 +55,8 @@ wf::Vec3 DNA::getPersonality() const {
 }
 
 void DNA::describe(wf::TypeBuilder<DNA>& t) {
-    t.field("agingFactor", &DNA::agingFactor).field("introspectionFactor", &DNA::introspectionFactor);
+    t.field("agingFactor", &DNA::agingFactor)
+        .field("introspectionFactor", &DNA::introspectionFactor);
 }
 
 }  // namespace Crowd

@@ -53,7 +53,9 @@ wf::Routine Dispatcher::init() {
                 co_await wf::nextFrame();
                 break;
             }
-            default: co_await wf::nextFrame(); break;
+            default:
+                co_await wf::nextFrame();
+                break;
         }
     }
 }
@@ -108,7 +110,9 @@ void Dispatcher::hitTest() {
     }
 }
 
-void Dispatcher::setOwner(GajoCitizen* g) { _owner = g; }
+void Dispatcher::setOwner(GajoCitizen* g) {
+    _owner = g;
+}
 
 void Dispatcher::die() {
     _owner.reset();

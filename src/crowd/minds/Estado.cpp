@@ -4,15 +4,24 @@ namespace Crowd {
 
 std::string_view sensorName(Sensor s) {
     switch (s) {
-        case Sensor::ht: return "ht";
-        case Sensor::hu: return "hu";
-        case Sensor::longe: return "longe";
-        case Sensor::perto: return "perto";
-        case Sensor::conhecido: return "conhecido";
-        case Sensor::desconhecido: return "desconhecido";
-        case Sensor::interact: return "interact";
-        case Sensor::n_interact: return "n_interact";
-        case Sensor::emergency: return "emergency";
+        case Sensor::ht:
+            return "ht";
+        case Sensor::hu:
+            return "hu";
+        case Sensor::longe:
+            return "longe";
+        case Sensor::perto:
+            return "perto";
+        case Sensor::conhecido:
+            return "conhecido";
+        case Sensor::desconhecido:
+            return "desconhecido";
+        case Sensor::interact:
+            return "interact";
+        case Sensor::n_interact:
+            return "n_interact";
+        case Sensor::emergency:
+            return "emergency";
     }
     return {};
 }

@@ -42,9 +42,13 @@ InteractionHandler::InteractionHandler(GajoCitizen& parent) : _parent(&parent) {
     walkBackAnimation = BodyAnimator::stringToHash("Base Layer.WalkBack");
 }
 
-InteractionHandler::~InteractionHandler() { unsubscribeStopRequest(); }
+InteractionHandler::~InteractionHandler() {
+    unsubscribeStopRequest();
+}
 
-void InteractionHandler::setInteractingPartner(GajoCitizen* p) { _partner = p; }
+void InteractionHandler::setInteractingPartner(GajoCitizen* p) {
+    _partner = p;
+}
 
 void InteractionHandler::start(GajoCitizen* outro, float duracao) {
     GajoCitizen* self = _parent.get();
@@ -56,7 +60,8 @@ void InteractionHandler::start(GajoCitizen* outro, float duracao) {
 
     for (InteractionHandler* h : {this, other}) {
         h->Memoria.numeroInteracoes += 1;
-        h->Memoria.duracaoMediaInteracoes += duracao / static_cast<float>(h->Memoria.numeroInteracoes);
+        h->Memoria.duracaoMediaInteracoes +=
+            duracao / static_cast<float>(h->Memoria.numeroInteracoes);
     }
     for (GajoCitizen* g : {self, outro})
         if (Metabolism* m = g->metabolism.get())
@@ -106,7 +111,8 @@ void InteractionHandler::stop() {
             other->Memoria.typeOfInteraction = TypeRelationship::VOID;
             other->Memoria.isCooperativeInteractionC = false;
         }
-        if (partner->behavior) partner->behavior->dispatcherSpeed = Global::normalDispatcherInterval;
+        if (partner->behavior)
+            partner->behavior->dispatcherSpeed = Global::normalDispatcherInterval;
         if (partner->walker) clearFlags(partner);
     }
     _partner.reset();
@@ -124,14 +130,15 @@ void InteractionHandler::stepAwayYourBreathIsTooStinky() {
     GajoCitizen* self = _parent.get();
     GajoCitizen* partner = _partner.get();
     if (!self || !partner) return;
-    if (wf::Vec3::distance(self->position(), partner->position()) >= interactingDistance_min) return;
+    if (wf::Vec3::distance(self->position(), partner->position()) >= interactingDistance_min)
+        return;
     BodyAnimator* a = animatorOf(self);
     if (a) a->crossFade("Base Layer.WalkBack", 0.001f);
     const Navigation* n = navigationOf(self);
     const float h = n ? n->agentHeight : 0.0f;
     wf::Transform& t = self->gameObject().transform();
-    const wf::Vec3 step = t.forward() * -(h / 100.0f) +
-                          partner->gameObject().transform().forward() * (h / 100.0f);
+    const wf::Vec3 step =
+        t.forward() * -(h / 100.0f) + partner->gameObject().transform().forward() * (h / 100.0f);
     t.setPosition(t.position() + step);
     if (a) a->setBool("interact", true);
 }
@@ -146,9 +153,9 @@ void InteractionHandler::breakIfFarAway() {
 void InteractionHandler::resetInteractionAnimationVariables() {
     BodyAnimator* a = animatorOf(_parent.get());
     if (!a) return;
-    static constexpr const char* kFlags[] = {"interact",         "ataca",         "mate",
-                                             "noInitiativeWin",  "noInitiativeLose",
-                                             "initiativeWin",    "initiativeLose"};
+    static constexpr const char* kFlags[] = {
+        "interact",         "ataca",         "mate",          "noInitiativeWin",
+        "noInitiativeLose", "initiativeWin", "initiativeLose"};
     bool any = false;
     for (const char* f : kFlags) any = any || a->getBool(f);
     if (any)

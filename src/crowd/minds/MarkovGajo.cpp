@@ -61,16 +61,35 @@ bool MarkovGajo::conditionHolds(const std::vector<Sensor>& condicao) const {
     for (Sensor s : condicao) {
         bool ok = true;
         switch (s) {
-            case Sensor::ht: ok = p.bHeat; break;
-            case Sensor::hu: ok = p.bFome; break;
-            case Sensor::longe: ok = longeHolds(); break;
-            case Sensor::perto: ok = pertoHolds(); break;
-            case Sensor::conhecido: ok = p.bConhecido; break;
-            case Sensor::desconhecido: ok = p.bDesconhecido; break;
-            case Sensor::interact: ok = p.bInteract; break;
-            case Sensor::n_interact: ok = p.bNInteract; break;
-            case Sensor::emergency: ok = p.bEmergency; break;
-            default: break;  // values above 8 neither pass nor fail
+            case Sensor::ht:
+                ok = p.bHeat;
+                break;
+            case Sensor::hu:
+                ok = p.bFome;
+                break;
+            case Sensor::longe:
+                ok = longeHolds();
+                break;
+            case Sensor::perto:
+                ok = pertoHolds();
+                break;
+            case Sensor::conhecido:
+                ok = p.bConhecido;
+                break;
+            case Sensor::desconhecido:
+                ok = p.bDesconhecido;
+                break;
+            case Sensor::interact:
+                ok = p.bInteract;
+                break;
+            case Sensor::n_interact:
+                ok = p.bNInteract;
+                break;
+            case Sensor::emergency:
+                ok = p.bEmergency;
+                break;
+            default:
+                break;  // values above 8 neither pass nor fail
         }
         if (!ok) return false;
     }

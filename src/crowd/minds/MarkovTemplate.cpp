@@ -27,7 +27,9 @@ Estado* MarkovTemplate::getState(std::vector<Estado>& list, int id) {
     return nullptr;
 }
 
-Estado* MarkovTemplate::getState(int id) { return getState(stateList(), id); }
+Estado* MarkovTemplate::getState(int id) {
+    return getState(stateList(), id);
+}
 
 void MarkovTemplate::addTransition(std::vector<Estado>& list, int origin, int destiny,
                                    std::vector<Sensor> condicao, float prob) {
@@ -41,7 +43,9 @@ void MarkovTemplate::addTransition(int origin, int destiny, std::vector<Sensor> 
     addTransition(stateList(), origin, destiny, std::move(condicao), prob);
 }
 
-void MarkovTemplate::addState(const Estado& s) { stateList().push_back(s); }
+void MarkovTemplate::addState(const Estado& s) {
+    stateList().push_back(s);
+}
 
 void MarkovTemplate::distribuiProbabilidades(std::vector<Estado>& list) {
     for (auto& e : list) {
@@ -55,7 +59,9 @@ void MarkovTemplate::distribuiProbabilidades(std::vector<Estado>& list) {
     }
 }
 
-void MarkovTemplate::distribuiProbabilidades() { distribuiProbabilidades(stateList()); }
+void MarkovTemplate::distribuiProbabilidades() {
+    distribuiProbabilidades(stateList());
+}
 
 void MarkovTemplate::deleteState(std::vector<Estado>& list, int id) {
     // Remember which state goes before renumbering changes the ids.
@@ -79,7 +85,9 @@ void MarkovTemplate::deleteState(std::vector<Estado>& list, int id) {
     if (doomedAt >= 0) list.erase(list.begin() + doomedAt);
 }
 
-void MarkovTemplate::deleteState(int id) { deleteState(stateList(), id); }
+void MarkovTemplate::deleteState(int id) {
+    deleteState(stateList(), id);
+}
 
 void MarkovTemplate::showInternalMarkov() {
     wf::Log::info("---------------Vai carregar Markov (MarkovTemplate) ---------------------");
@@ -91,10 +99,9 @@ void MarkovTemplate::showInternalMarkov() {
 }
 
 void MarkovTemplate::init() {
-    const char* titles[] = {"S0-Repouso",     "S1-MoveMate",    "S2-MovePrey",
-                            "S3-Wander",      "S4-Quer Mate",   "S5-InteractM",
-                            "S6-InteractM",   "S7-Mate",        "S8-Quer Atacar",
-                            "S9-InteractA",   "S10-InteractA",  "S11-Ataca",
+    const char* titles[] = {"S0-Repouso",     "S1-MoveMate",  "S2-MovePrey",   "S3-Wander",
+                            "S4-Quer Mate",   "S5-InteractM", "S6-InteractM",  "S7-Mate",
+                            "S8-Quer Atacar", "S9-InteractA", "S10-InteractA", "S11-Ataca",
                             "S12-Emergency"};
     // A second init appends states 13-25; the transitions below still go to states 0-12.
     for (const char* t : titles) newState(t);

@@ -10,8 +10,7 @@ void MemoryOfRelationships::setInteractionPartner(int val, float success,
     if (typeRelationship == TypeRelationship::VOID) return;
     idInteractionPartner = val;
 
-    Genome remembered =
-        std::make_shared<std::vector<int>>(static_cast<size_t>(DNA::DNA_LENGHT), 0);
+    Genome remembered = std::make_shared<std::vector<int>>(static_cast<size_t>(DNA::DNA_LENGHT), 0);
     for (auto& ref : CitizenFactory::listaGajos) {
         GajoCitizen* g = ref.get();
         if (g && g->id == val && g->iEstado == GajoState::VIVO && g->blueprint)

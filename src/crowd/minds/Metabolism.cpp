@@ -8,7 +8,9 @@
 
 namespace Crowd {
 namespace {
-int geneAt(const std::vector<int>& dna, size_t i) { return i < dna.size() ? dna[i] : 0; }
+int geneAt(const std::vector<int>& dna, size_t i) {
+    return i < dna.size() ? dna[i] : 0;
+}
 // The same decoding as the genome's getters, read from the array handed in.
 int decode(const std::vector<int>& dna, size_t start, size_t count) {
     int v = 0;
@@ -32,8 +34,7 @@ void Metabolism::initialize(const std::vector<int>& dna) {
     day_night_cycle_duration =
         s + static_cast<int>(wf::Random::value() * static_cast<float>(s) / 3.0f);
 
-    gajoFomeEnergyThereshold =
-        static_cast<float>(decode(dna, 40, 2)) * multiplierEnergy + 15.0f;
+    gajoFomeEnergyThereshold = static_cast<float>(decode(dna, 40, 2)) * multiplierEnergy + 15.0f;
     connectednessLevelForSuccessThreshold =
         static_cast<float>(decode(dna, 13, 2)) * multiplierConnectedness + 15.0f;
     energize();

@@ -39,14 +39,17 @@ float Rewards::mot() {
                 _parent->actions->attemptMate(h->interactingPartner(), false);
             const Metabolism* met = _parent->owner()->metabolism.get();
             const float c = m.isCooperativeInteractionC ? 1.0f : 0.0f;
-            const float ratio =
-                met ? std::max(met->connectedness, 0.0f) / met->connectednessLevelForSuccessThreshold
-                    : 0.0f;
+            const float ratio = met ? std::max(met->connectedness, 0.0f) /
+                                          met->connectednessLevelForSuccessThreshold
+                                    : 0.0f;
             v = c * (1.0f - std::pow(0.0f, ratio));
             break;
         }
-        case TypeRelationship::VOID: v = 1.0f / _parent->distanciaObjectivo; break;
-        default: v = 0.0f;
+        case TypeRelationship::VOID:
+            v = 1.0f / _parent->distanciaObjectivo;
+            break;
+        default:
+            v = 0.0f;
     }
     // A goal distance of 0 gives +inf here, which clamps to 1.
     if (std::isnan(v)) return 0.0f;
@@ -61,12 +64,17 @@ float Rewards::urg() {
     const float c = std::max(met->connectedness, 0.0f) / met->connectednessLevelForSuccessThreshold;
     float v = 0.0f;
     switch (h->Memoria.typeOfInteraction) {
-        case TypeRelationship::TRADE: v = 2.0f * std::pow(2.0f, -2.0f * e); break;
-        case TypeRelationship::SOCIAL: v = 2.0f * std::pow(2.0f, -2.0f * c); break;
+        case TypeRelationship::TRADE:
+            v = 2.0f * std::pow(2.0f, -2.0f * e);
+            break;
+        case TypeRelationship::SOCIAL:
+            v = 2.0f * std::pow(2.0f, -2.0f * c);
+            break;
         case TypeRelationship::VOID:
             v = std::pow(2.0f, -2.0f * c) + std::pow(2.0f, -2.0f * e);
             break;
-        default: v = 0.0f;
+        default:
+            v = 0.0f;
     }
     return std::min(v, 1.0f);
 }

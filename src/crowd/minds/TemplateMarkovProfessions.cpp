@@ -17,12 +17,14 @@ void TemplateMarkovProfessions::newState(const std::string& titulo) {
     list.push_back(std::move(e));
 }
 
-void TemplateMarkovProfessions::addTransition(int origin, int destiny,
-                                              std::vector<Sensor> condicao, float prob) {
+void TemplateMarkovProfessions::addTransition(int origin, int destiny, std::vector<Sensor> condicao,
+                                              float prob) {
     MarkovTemplate::addTransition(stateList(), origin, destiny, std::move(condicao), prob);
 }
 
-void TemplateMarkovProfessions::addState(const Estado& s) { stateList().push_back(s); }
+void TemplateMarkovProfessions::addState(const Estado& s) {
+    stateList().push_back(s);
+}
 
 void TemplateMarkovProfessions::deleteState(int id) {
     MarkovTemplate::deleteState(stateList(), id);
@@ -36,7 +38,9 @@ void TemplateMarkovProfessions::distribuiProbabilidades() {
     MarkovTemplate::distribuiProbabilidades(stateList());
 }
 
-void TemplateMarkovProfessions::showInternalMarkov() { MarkovTemplate::showInternalMarkov(); }
+void TemplateMarkovProfessions::showInternalMarkov() {
+    MarkovTemplate::showInternalMarkov();
+}
 
 void TemplateMarkovProfessions::init() {
     newState("S0-Origem");

@@ -24,13 +24,17 @@ int Utils::binaryValue(const std::string* s) {
     return v;
 }
 
-std::string Utils::reverse(const std::string& s) { return std::string(s.rbegin(), s.rend()); }
+std::string Utils::reverse(const std::string& s) {
+    return std::string(s.rbegin(), s.rend());
+}
 
 std::string Utils::replaceChar(const std::string& str, int id, const std::string& ch) {
     if (id < 0 || id >= static_cast<int>(str.size())) return "";
     return str.substr(0, static_cast<size_t>(id)) + ch + str.substr(static_cast<size_t>(id) + 1);
 }
 
-bool Utils::arrayCompare(const std::vector<int>& a, const std::vector<int>& b) { return a == b; }
+bool Utils::arrayCompare(const std::vector<int>& a, const std::vector<int>& b) {
+    return a == b;
+}
 
 }  // namespace Crowd

@@ -11,7 +11,7 @@ namespace Crowd {
 class BodyAnimator {
 public:
     bool enabled = true;
-    float speed = 1.0f;  // playback speed
+    float speed = 1.0f;         // playback speed
     std::string lastCrossFade;  // last state asked for by a cross-fade
     float lastCrossFadeTime = 0.0f;
 

@@ -13,14 +13,18 @@ std::vector<Gajo*>& registry() {
 }
 }  // namespace
 
-Gajo::Gajo() { registry().push_back(this); }
+Gajo::Gajo() {
+    registry().push_back(this);
+}
 
 Gajo::~Gajo() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-const std::vector<Gajo*>& Gajo::all() { return registry(); }
+const std::vector<Gajo*>& Gajo::all() {
+    return registry();
+}
 
 void Gajo::initializeGajo() {
     if (!anim) anim = std::make_unique<BodyAnimator>();

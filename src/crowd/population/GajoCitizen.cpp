@@ -14,7 +14,9 @@ GajoCitizen::GajoCitizen() : emptyDNA(static_cast<size_t>(DNA::DNA_LENGHT), 0) {
 
 GajoCitizen::~GajoCitizen() = default;
 
-wf::Vec3 GajoCitizen::position() const { return gameObject().transform().position(); }
+wf::Vec3 GajoCitizen::position() const {
+    return gameObject().transform().position();
+}
 
 void GajoCitizen::myawake() {
     initializeGajo();

@@ -45,7 +45,9 @@ void Navigation::stopMoving() {
     }
 }
 
-void Navigation::die() { _parent.reset(); }
+void Navigation::die() {
+    _parent.reset();
+}
 
 void Navigation::describe(wf::TypeBuilder<Navigation>& t) {
     t.field("locomotionMode", &Navigation::locomotionMode)
