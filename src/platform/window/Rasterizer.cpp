@@ -1,0 +1,106 @@
+#include "platform/window/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace wf {
+namespace {
+
+inline std::uint32_t channel(float v) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+// An attribute's plane over the screen: value = base + dx * x + dy * y.
+struct Plane {
+    float base, dx, dy;
+    float at(float x, float y) const { return base + dx * x + dy * y; }
+};
+
+Plane planeOf(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, float area2,
+              float RasterVertex::*field) {
+    float da1 = b.*field - a.*field, da2 = c.*field - a.*field;
+    float dx = (da1 * (c.y - a.y) - da2 * (b.y - a.y)) / area2;
+    float dy = (da2 * (b.x - a.x) - da1 * (c.x - a.x)) / area2;
+    return {a.*field - dx * a.x - dy * a.y, dx, dy};
+}
+
+// x where the edge p->q crosses the horizontal line y (p.y != q.y).
+inline float edgeX(const RasterVertex& p, const RasterVertex& q, float y) {
+    return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+}
+
+}  // namespace
+
+std::uint32_t Rasterizer::pack(Color c) {
+    return 0xff000000u | channel(c.r * 255.0f) << 16 | channel(c.g * 255.0f) << 8 |
+           channel(c.b * 255.0f);
+}
+
+void Rasterizer::resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0xff000000u);
+    depth_.assign(pixels_.size(), -std::numeric_limits<float>::infinity());
+}
+
+void Rasterizer::clear(Color color) {
+    std::fill(pixels_.begin(), pixels_.end(), pack(color));
+    std::fill(depth_.begin(), depth_.end(), -std::numeric_limits<float>::infinity());
+}
+
+void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              Color color) {
+    float area2 = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area2) > 1e-6f) || color.a <= 0.0f) return;
+    const Plane depth = planeOf(a, b, c, area2, &RasterVertex::depth);
+    const Plane shade = planeOf(a, b, c, area2, &RasterVertex::shade);
+
+    // Sort by y: top, middle, bottom.
+    const RasterVertex* v[3] = {&a, &b, &c};
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    const RasterVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
+
+    const float r = color.r * 255.0f, g = color.g * 255.0f, bl = color.b * 255.0f;
+    const bool opaque = color.a >= 1.0f;
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    int yBegin = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
+    int yEnd = std::min(height_, static_cast<int>(std::ceil(bottom.y - 0.5f)));
+    for (int y = yBegin; y < yEnd; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        // yc lies in [top.y, bottom.y), so neither edge used here is horizontal.
+        float xLong = edgeX(top, bottom, yc);
+        float xShort = yc < mid.y ? edgeX(top, mid, yc) : edgeX(mid, bottom, yc);
+        float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
+        int xBegin = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
+        int xEnd = std::min(width_, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (xBegin >= xEnd) continue;
+        float x0 = static_cast<float>(xBegin) + 0.5f;
+        float z = depth.at(x0, yc), s = shade.at(x0, yc);
+        size_t row = static_cast<size_t>(y) * width_;
+        std::uint32_t* px = pixels_.data() + row;
+        float* zb = depth_.data() + row;
+        for (int x = xBegin; x < xEnd; ++x, z += depth.dx, s += shade.dx) {
+            if (z <= zb[x]) continue;
+            std::uint32_t src =
+                0xff000000u | channel(r * s) << 16 | channel(g * s) << 8 | channel(bl * s);
+            if (opaque) {
+                zb[x] = z;
+                px[x] = src;
+                continue;
+            }
+            std::uint32_t dst = px[x];
+            auto mix = [&](int shift) {
+                float sv = static_cast<float>((src >> shift) & 0xff);
+                float dv = static_cast<float>((dst >> shift) & 0xff);
+                return channel(sv * alpha + dv * (1.0f - alpha)) << shift;
+            };
+            px[x] = 0xff000000u | mix(16) | mix(8) | mix(0);
+        }
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace wf {
+
+// A corner of a triangle on screen: pixel position, a depth key that is larger for nearer points
+// and linear across the screen, and a brightness that multiplies the colour.
+struct RasterVertex {
+    float x = 0, y = 0;
+    float depth = 0;
+    float shade = 1;
+};
+
+// Fills triangles into an ARGB8888 image with a depth buffer, so that the world draws right
+// whatever order its shapes come in. Pixels whose centres lie inside a triangle are covered;
+// triangles sharing an edge cover each pixel along it exactly once.
+class Rasterizer {
+public:
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Fills the image with `color` and forgets all depths.
+    void clear(Color color);
+    // An opaque colour is depth-tested and written; a translucent one (alpha < 1) is blended over
+    // what is nearer-tested but leaves the depths as they are (draw those last, far to near).
+    void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                      Color color);
+
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+    static std::uint32_t pack(Color c);
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<float> depth_;
+};
+
+}  // namespace wf

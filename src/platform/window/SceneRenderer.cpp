@@ -1,0 +1,100 @@
+#include "platform/window/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/window/CameraView.h"
+
+namespace wf {
+namespace {
+
+// What shows where a scene has no camera: the world is simply empty.
+constexpr Color kNoCamera{0.08f, 0.08f, 0.1f, 1};
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), fonts_(renderer), ui_(renderer, fonts_) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (worldTexture_) SDL_DestroyTexture(worldTexture_);
+}
+
+std::vector<Scene*> SceneRenderer::scenesOf(Engine& engine) {
+    return {&engine.scene(), &engine.persistentScene()};
+}
+
+Viewport SceneRenderer::currentViewport() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Viewport::fit(w, h);
+}
+
+void SceneRenderer::render(const std::vector<Scene*>& scenes, const UiPointerState& pointer) {
+    viewport_ = currentViewport();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (viewport_.width <= 0 || viewport_.height <= 0) return;
+    SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    drawWorld(scenes);
+    drawLabels();
+    ui_.render(scenes, viewport_, pointer);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    fonts_.endFrame();
+}
+
+void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
+    if (raster_.width() != viewport_.width || raster_.height() != viewport_.height) {
+        raster_.resize(viewport_.width, viewport_.height);
+        if (worldTexture_) SDL_DestroyTexture(worldTexture_);
+        worldTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              viewport_.width, viewport_.height);
+    }
+    Camera* camera = WorldRenderer::viewingCamera(scenes);
+    if (!camera) {
+        // Nothing to look through: a plain background, and no labels from an earlier scene.
+        SDL_SetRenderDrawColor(renderer_, byte(kNoCamera.r), byte(kNoCamera.g), byte(kNoCamera.b),
+                               255);
+        SDL_Rect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+        SDL_RenderFillRect(renderer_, &r);
+        world_.render(CameraView({}, {}, 60, 1, 1), {}, kNoCamera, raster_);
+        return;
+    }
+    world_.render(CameraView(*camera, viewport_.width, viewport_.height), scenes,
+                  camera->clearColor, raster_);
+    if (!worldTexture_) return;
+    SDL_UpdateTexture(worldTexture_, nullptr, raster_.pixels(),
+                      raster_.width() * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderCopy(renderer_, worldTexture_, nullptr, &dst);
+}
+
+void SceneRenderer::drawLabels() {
+    for (const WorldRenderer::Label& label : world_.labels()) {
+        int size = static_cast<int>(std::lround(label.pixelHeight));
+        if (size < 6) continue;  // too far away to read
+        FontCache::Image img =
+            fonts_.text(label.text, std::min(size, 200), 0, FontCache::Align::Center);
+        if (!img.texture) continue;
+        SDL_SetTextureColorMod(img.texture, byte(label.color.r), byte(label.color.g),
+                               byte(label.color.b));
+        SDL_SetTextureAlphaMod(img.texture, byte(label.color.a));
+        SDL_FRect dst{std::round(viewport_.x + label.position.x - img.width * 0.5f),
+                      std::round(viewport_.y + label.position.y - img.height * 0.5f),
+                      static_cast<float>(img.width), static_cast<float>(img.height)};
+        SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,159 @@
+#include "platform/window/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/window/CameraView.h"
+
+namespace wf {
+namespace {
+
+// Sun from above, a little to the left and in front, so the sides facing a side-on camera differ
+// from the tops.
+const Vec3 kSun = Vec3{-0.35f, 0.85f, -0.4f}.normalized();
+constexpr float kAmbient = 0.55f;
+constexpr float kDiffuse = 0.45f;
+
+float lit(Vec3 normal) {
+    return kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(normal, kSun));
+}
+
+bool drawable(const GameObject& o) {
+    return o.activeInHierarchy() && !o.destroyRequested();
+}
+
+}  // namespace
+
+Camera* WorldRenderer::viewingCamera(const std::vector<Scene*>& scenes) {
+    Camera* best = nullptr;
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        for (auto& o : s->objects()) {
+            if (!drawable(*o)) continue;
+            for (Camera* c : o->getComponents<Camera>()) {
+                if (!c->enabled()) continue;
+                if (o->compareTag("MainCamera")) return c;
+                if (!best || c->depth > best->depth) best = c;
+            }
+        }
+    }
+    return best;
+}
+
+const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size) {
+    auto key = std::make_tuple(static_cast<int>(kind), size.x, size.y, size.z);
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) it = meshes_.emplace(key, ShapeMesh::build(kind, size)).first;
+    return it->second;
+}
+
+void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& scenes,
+                           Color background, Rasterizer& target) {
+    target.clear(background);
+    translucent_.clear();
+    pendingLabels_.clear();
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        for (auto& o : s->objects()) {
+            if (!drawable(*o)) continue;
+            for (const Shape* shape : o->getComponents<Shape>())
+                if (shape->enabled() && shape->visible) drawShape(*shape, view, target);
+        }
+    }
+    // See-through triangles over the solid world, far to near.
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Translucent& a, const Translucent& b) { return a.depth < b.depth; });
+    for (const Translucent& t : translucent_) target.fillTriangle(t.v[0], t.v[1], t.v[2], t.color);
+
+    std::stable_sort(pendingLabels_.begin(), pendingLabels_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    labels_.clear();
+    for (auto& [z, label] : pendingLabels_) labels_.push_back(std::move(label));
+}
+
+void WorldRenderer::drawShape(const Shape& shape, const CameraView& view, Rasterizer& target) {
+    const Transform& t = shape.transform();
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    Vec3 scale = t.lossyScale();
+    Color color = shape.drawColor();
+
+    if (!shape.label.empty()) {
+        Vec3 v = view.toView(position + shape.labelOffset);
+        if (v.z >= view.nearClip() && v.z <= view.farClip())
+            pendingLabels_.push_back(
+                {v.z, Label{view.toScreen(v), shape.labelSize * view.pixelsPerUnit(v.z),
+                            shape.label, shape.labelColor}});
+    }
+    if (color.a <= 0 || std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f ||
+        std::fabs(scale.z) < 1e-6f)
+        return;
+
+    const ShapeMesh& m = mesh(shape.kind, shape.size);
+    corners_.resize(m.vertices.size());
+    normals_.resize(m.vertices.size());
+    world_.resize(m.vertices.size());
+    auto& normals = normals_;
+    auto& world = world_;
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const auto& mv = m.vertices[i];
+        world[i] = position + rotation * Vec3::scale(mv.position, scale);
+        // Normals take the inverse scale, so stretched shapes keep their shading right.
+        normals[i] =
+            (rotation * Vec3{mv.normal.x / scale.x, mv.normal.y / scale.y, mv.normal.z / scale.z})
+                .normalized();
+        corners_[i] = {view.toView(world[i]), lit(normals[i]), lit(-normals[i])};
+    }
+    Vec3 eye = view.position(), forward = view.forward();
+    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+        std::uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
+        Vec3 outward = normals[i0] + normals[i1] + normals[i2];
+        float facing = view.orthographic() ? -Vec3::dot(outward, forward)
+                                           : Vec3::dot(outward, eye - world[i0]);
+        bool back = facing <= 0;
+        if (back && !m.doubleSided) continue;
+        const Corner tri[3] = {corners_[i0], corners_[i1], corners_[i2]};
+        drawClipped(tri, back, view, color, target);
+    }
+}
+
+void WorldRenderer::drawClipped(const Corner* tri, bool back, const CameraView& view, Color color,
+                                Rasterizer& target) {
+    const float nearZ = view.nearClip();
+    if (tri[0].view.z > view.farClip() && tri[1].view.z > view.farClip() &&
+        tri[2].view.z > view.farClip())
+        return;
+    // Cut the triangle at the near plane: at most four corners remain.
+    Corner poly[4];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Corner& a = tri[i];
+        const Corner& b = tri[(i + 1) % 3];
+        bool aIn = a.view.z >= nearZ, bIn = b.view.z >= nearZ;
+        if (aIn) poly[n++] = a;
+        if (aIn != bIn) {
+            float s = (nearZ - a.view.z) / (b.view.z - a.view.z);
+            poly[n++] = {a.view + (b.view - a.view) * s, a.shade + (b.shade - a.shade) * s,
+                         a.backShade + (b.backShade - a.backShade) * s};
+        }
+    }
+    if (n < 3) return;
+    RasterVertex rv[4];
+    float depthSum = 0;
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = view.toScreen(poly[i].view);
+        rv[i] = {p.x, p.y, view.depthKey(poly[i].view), back ? poly[i].backShade : poly[i].shade};
+        depthSum += poly[i].view.z;
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        if (color.a >= 1.0f)
+            target.fillTriangle(rv[0], rv[i], rv[i + 1], color);
+        else
+            translucent_.push_back({{rv[0], rv[i], rv[i + 1]}, color, -depthSum / n});
+    }
+}
+
+}  // namespace wf
