@@ -5,6 +5,7 @@
 
 #include "whiskerfield/GameRunner.h"
 #include "whiskerfield/PrefsCommand.h"
+#include "whiskerfield/WindowRunner.h"
 
 int main(int argc, char** argv) {
     // `whiskerfield prefs ...` is the store tool; everything else runs the game.
@@ -23,15 +24,20 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     auto* seedOpt = app.add_option("--seed", seed, "Seed the random source (repeatable runs)");
     auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder that holds the progress store");
-    auto* inputOpt = app.add_option("--input", inputFile, "Headless: scripted input file")
-                         ->check(CLI::ExistingFile);
+    auto* inputOpt =
+        app.add_option("--input", inputFile, "Scripted input file")->check(CLI::ExistingFile);
+    ScreenshotOptions shot;
+    auto* shotOpt = app.add_option("--screenshot", shot.file,
+                                   "Run some frames in a window (offscreen without a display) "
+                                   "and write the last one to this PNG file");
+    app.add_option("--frames", shot.frames, "Screenshot: how many frames to run first")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     if (*seedOpt) options.seed = seed;
     if (*dataOpt) options.dataDir = dataDir;
     if (*inputOpt) options.inputFile = inputFile;
 
-    if (!options.headless) {
-        std::fprintf(stderr, "This build has no window yet; running headless.\n");
-    }
+    if (*shotOpt) return runScreenshot(options, shot);
+    if (!options.headless) return runWindowed(options);
     return runHeadless(options);
 }
