@@ -2,11 +2,13 @@
 
 #include "fight/CameraFollow.h"
 #include "fight/Controller.h"
+#include "fight/EnemyNewAI.h"
 #include "fight/GamePlayFighting.h"
 #include "fight/HitReactionEnd.h"
 #include "fight/HitSpark.h"
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
+#include "fight/StrikeReach.h"
 #include "platform/TypeRegistry.h"
 #include "platform/animation/StateMachineBehaviour.h"
 
@@ -17,7 +19,9 @@ void registerFightTypes() {
     r.add<Controller>("Controller");
     r.add<PlatformerCharacter2D>("PlatformerCharacter2D");
     r.add<Platformer2DUserControl>("Platformer2DUserControl");
+    r.add<EnemyNewAI>("EnemyNewAI");
     r.add<HitSpark>("HitSpark");
+    r.add<StrikeReach>("StrikeReach");
     if (!wf::StateMachineBehaviour::isRegistered("HitReactionEnd"))
         wf::StateMachineBehaviour::registerType<HitReactionEnd>("HitReactionEnd");
 }

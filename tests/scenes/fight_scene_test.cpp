@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/StaticVariables.h"
+#include "fight/HealthBar.h"
+#include "platform/Engine.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+constexpr const char* kRival = "Opponents/UKCat/EnemyRooster";  // slot 5
+
+// The shipped fight scene with the UK cat pending, as the mission's marker leaves it.
+class FightSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StaticVariables::LevelCounter = 3;
+        StaticVariables::islevellocked = false;
+        StaticVariables::selectedRooster = 0;
+        StaticVariables::enemy1attack = false;
+        auto& network = wf::adsdk::PlacementAdNetwork::instance();
+        network.reset();
+        network.setSettings(wf::adsdk::PlacementAdNetwork::Settings{});  // never initialises
+        h.store().setString("UKCat", "UKCat");
+        h.store().setInt("Bet", 200);
+        h.store().setInt("UnlockedLevels", 3);
+    }
+    void TearDown() override {
+        wf::Time::setTimeScale(1);
+        wf::adsdk::PlacementAdNetwork::instance().setSettings(std::nullopt);
+        StaticVariables::LevelCounter = 1;
+    }
+    void start() { ASSERT_TRUE(h.load("Gameplayfighting")); }
+
+    float playerHealth() { return HealthBar::of(*h.object("PlayerCat"))->fillAmount(); }
+    float rivalHealth() { return HealthBar::of(*h.object(kRival))->fillAmount(); }
+    float distance() {
+        return wf::Vec3::distance(h.object("PlayerCat")->transform().position(),
+                                  h.object(kRival)->transform().position());
+    }
+    bool shown(const char* path) { return h.object(path)->activeInHierarchy(); }
+    double now() { return h.engine().time().time; }
+    bool inScene(const char* name) { return h.sceneName() == name; }
+
+    wf::test::SceneHarness h;
+};
+
+TEST_F(FightSceneTest, SetUpWakesOnlyThePendingOpponentAndShowsCoinsAndBet) {
+    h.store().setInt("ToatlEarning", 320);
+    start();
+    h.frames(1);
+    EXPECT_TRUE(shown(kRival));
+    EXPECT_EQ(h.engine().find("EnemyRooster"), h.object(kRival)) << "the offer finds it by name";
+    EXPECT_FALSE(shown("Opponents/PakCat/EnemyRooster"));
+    EXPECT_EQ(h.object("PlayerCat")->transform().position(),
+              h.object("Spots/Spot5")->transform().position());
+    EXPECT_EQ(h.get<wf::Text>("Canvas/Coins")->text, " 320");
+    EXPECT_EQ(h.get<wf::Text>("Canvas/Bet")->text, " 200");
+}
+
+TEST_F(FightSceneTest, TenStrikesWinAtLevelThreeAndTheResultsPayTheBet) {
+    start();
+    const char* buttons[] = {"Canvas/Controls/Punch", "Canvas/Controls/Kick",
+                             "Canvas/Controls/Headbutt"};
+    for (int strike = 1; strike <= 10; ++strike) {
+        SCOPED_TRACE(strike);
+        // Strike as the opponent comes in again, before its own hands can reach. (A strike
+        // thrown while the last one is still in contact would be put away with it.)
+        ASSERT_TRUE(h.runUntil([&] { return distance() > 2.5f; }, 5));
+        ASSERT_TRUE(h.runUntil([&] { return distance() <= 2.3f; }, 5));
+        float before = rivalHealth();
+        ASSERT_TRUE(h.press(buttons[strike % 3]));
+        ASSERT_TRUE(h.runUntil([&] { return rivalHealth() < before; }, 2));
+    }
+    EXPECT_EQ(rivalHealth(), 0.0f);
+    EXPECT_GT(playerHealth(), 0.0f);
+    double knockedOut = now();
+
+    ASSERT_TRUE(h.runUntil([&] { return inScene("GameOver"); }, 7));
+    EXPECT_NEAR(now() - knockedOut, 5.0, 0.1);
+    EXPECT_EQ(h.store().getInt("LevelSuccess"), 1);
+    EXPECT_EQ(h.store().getInt("UKCat"), 1);
+    EXPECT_EQ(h.store().getString("UKCat"), "");
+
+    h.seconds(2);  // the counter runs out
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), 700);
+    EXPECT_EQ(StaticVariables::LevelCounter, 4);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 4);
+    EXPECT_TRUE(shown("Canvas/LevelSuccess"));
+}
+
+TEST_F(FightSceneTest, KnockOutWithoutOfferLosesTheFightThreeSecondsLater) {
+    h.store().setInt("ToatlEarning", 99);
+    start();
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
+    double knockedOut = now();
+    ASSERT_TRUE(h.runUntil([&] { return inScene("GameOver"); }, 5));
+    EXPECT_NEAR(now() - knockedOut, 3.0, 0.1);
+    EXPECT_EQ(h.store().getInt("TimesUp"), 2);
+    EXPECT_EQ(h.store().getString("UKCat"), "null");
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), 99);
+    h.seconds(1);
+    EXPECT_TRUE(shown("Canvas/LevelFail"));
+    EXPECT_FALSE(shown("Canvas/LevelFail1"));
+}
+
+TEST_F(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
+    h.store().setInt("ToatlEarning", 100);
+    start();
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
+    float rivalBefore = rivalHealth();
+    ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/SpecialOffer"); }, 4));
+    EXPECT_EQ(wf::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(shown("Canvas/Controls"));
+    EXPECT_FALSE(h.get<wf::Button>("Canvas/SpecialOffer/WatchVideo")->interactable);
+    h.frames(30);
+    EXPECT_TRUE(inScene("Gameplayfighting")) << "the offer waits for the player";
+
+    ASSERT_TRUE(h.press("Canvas/SpecialOffer/SpendMoney"));
+    EXPECT_EQ(playerHealth(), 0.5f);
+    EXPECT_EQ(rivalHealth(), rivalBefore);
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), 0);
+    EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(shown("Canvas/SpecialOffer"));
+    EXPECT_TRUE(shown("Canvas/Controls"));
+    EXPECT_EQ(h.object("PlayerCat")->tag(), "Player");
+
+    // The fight goes on: the opponent strikes again.
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() < 0.5f; }, 5));
+    EXPECT_TRUE(inScene("Gameplayfighting"));
+}
+
+TEST_F(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
+    struct Case {
+        const char* open;
+        const char* panel;
+        const char* close;
+    } cases[] = {
+        {"Canvas/Controls/Pause", "Canvas/PauseScreen", "Canvas/PauseScreen/Resume"},
+        {"Canvas/Controls/SettingsButton", "Canvas/Settings", "Canvas/Settings/Ok"},
+    };
+    start();
+    h.seconds(0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        ASSERT_TRUE(h.press(c.open));
+        EXPECT_EQ(wf::Time::timeScale(), 0.0f);
+        EXPECT_TRUE(shown(c.panel));
+        EXPECT_FALSE(shown("Canvas/Controls"));
+        wf::Vec3 frozen = h.object(kRival)->transform().position();
+        h.seconds(1);
+        EXPECT_EQ(h.object(kRival)->transform().position(), frozen);
+        ASSERT_TRUE(h.press(c.close));
+        EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(shown(c.panel));
+        EXPECT_TRUE(shown("Canvas/Controls"));
+        h.seconds(0.2f);
+        EXPECT_NE(h.object(kRival)->transform().position(), frozen) << "the opponent walks again";
+    }
+}
+
+TEST_F(FightSceneTest, QualityButtonsSetTheEngineLevel) {
+    start();
+    ASSERT_TRUE(h.press("Canvas/Controls/SettingsButton"));
+    struct Case {
+        const char* button;
+        int level;
+    } cases[] = {
+        {"Canvas/Settings/Low", 2}, {"Canvas/Settings/High", 4}, {"Canvas/Settings/Medium", 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(h.press(c.button));
+        EXPECT_EQ(wf::QualitySettings::level(), c.level) << c.button;
+    }
+}
+
+TEST_F(FightSceneTest, HomeFromThePauseLeavesWithTheTimeScaleStillZero) {
+    h.addScene("Gameplay", [](wf::Scene&) {});
+    start();
+    ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
+    ASSERT_TRUE(h.press("Canvas/PauseScreen/Home"));
+    EXPECT_EQ(h.store().getString("UKCat"), "null");
+    h.frames(1);
+    EXPECT_TRUE(inScene("Gameplay"));
+    EXPECT_EQ(wf::Time::timeScale(), 0.0f);
+}
+
+TEST_F(FightSceneTest, GivingUpEndsTheFightAsALoss) {
+    start();
+    ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
+    ASSERT_TRUE(h.press("Canvas/PauseScreen/GiveUp"));
+    h.frames(1);
+    EXPECT_TRUE(inScene("GameOver"));
+    EXPECT_EQ(h.store().getInt("TimesUp"), 3);
+    EXPECT_EQ(h.store().getString("UKCat"), "null");
+}
+
+}  // namespace
