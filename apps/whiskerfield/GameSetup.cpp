@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/AdsTypes.h"
+#include "crowd/population/CrowdTypes.h"
 #include "fight/FightTypes.h"
 #include "fight/ResultsTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -22,6 +23,7 @@ void registerGameTypes() {
     registerFightTypes();
     registerResultsTypes();
     registerAdsTypes();
+    Crowd::registerCrowdTypes();
 }
 
 void installEngineSystems(wf::Engine& engine) {
