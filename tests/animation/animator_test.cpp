@@ -245,6 +245,13 @@ TEST_F(AnimatorTest, CrossFadesAndJumpsTakeEffectAtTheNextUpdate) {
     EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.5f, 0.02f)
         << "it played while fading in";
 
+    anim->crossFade("Idle", 0.25f);  // a quarter of Idle's 2 s
+    run(0.3f);
+    EXPECT_TRUE(anim->nextStateInfo(0).isName("Idle")) << "the fade lasts 0.5 s";
+    run(0.25f);
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.28f, 0.02f);
+
     anim->crossFadeInFixedTime("Attack", 0.2f);
     run(0.1f);
     EXPECT_TRUE(anim->nextStateInfo(0).isName("Attack"));

@@ -112,12 +112,21 @@ TEST_F(AgentTest, WalksAroundTheObstacleToItsDestination) {
 }
 
 TEST_F(AgentTest, AgentsWalkingAtEachOtherGiveWay) {
-    for (auto quality : {ObstacleAvoidanceType::Medium, ObstacleAvoidanceType::High}) {
-        SCOPED_TRACE(static_cast<int>(quality));
+    struct Case {
+        ObstacleAvoidanceType quality;
+        float closestAtLeast, closestAtMost;
+    };
+    // With avoidance they steer round each other early; without it they only bump (the crowd
+    // still keeps two radii of 0.5 from overlapping).
+    const Case cases[] = {{ObstacleAvoidanceType::None, 0.9f, 1.1f},
+                          {ObstacleAvoidanceType::Low, 1.2f, 100},
+                          {ObstacleAvoidanceType::High, 1.2f, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.quality));
         load();
         NavMeshAgent* a = spawn("A", {-6, 0, 6});
         NavMeshAgent* b = spawn("B", {6, 0, 6.05f});
-        for (NavMeshAgent* x : {a, b}) x->setObstacleAvoidanceType(quality);
+        for (NavMeshAgent* x : {a, b}) x->setObstacleAvoidanceType(c.quality);
         ASSERT_TRUE(a->setDestination({6, 0, 6}));
         ASSERT_TRUE(b->setDestination({-6, 0, 6.05f}));
         float closest = 100;
@@ -128,7 +137,8 @@ TEST_F(AgentTest, AgentsWalkingAtEachOtherGiveWay) {
                     closest, flatDistance(a->transform().position(), b->transform().position()));
             });
         EXPECT_TRUE(arrived);
-        EXPECT_GT(closest, 0.85f) << "two agents of radius 0.5 should barely touch";
+        EXPECT_GE(closest, c.closestAtLeast);
+        EXPECT_LE(closest, c.closestAtMost);
     }
 }
 
@@ -217,6 +227,7 @@ TEST_F(AgentTest, WarpAndMovesByOtherCode) {
     EXPECT_FALSE(agent->warp({0, 0, 0})) << "the middle of the box is far from the mesh";
     EXPECT_TRUE(log.containsPart("to warp to"));
     EXPECT_LT(Vec3::distance(agent->transform().position(), {5, 0, 5}), 0.15f);
+    EXPECT_TRUE(agent->isOnNavMesh()) << "a failed warp leaves the agent where it was";
 
     // Game code puts the body somewhere else: the agent goes with it.
     agent->transform().setPosition({-5, 0, 5});

@@ -384,10 +384,6 @@ size_t NavigationSystem::agentCount() const {
 
 bool NavigationSystem::place(NavMeshAgent& a, Vec3 position, bool logFailure) {
     if (!crowd_) return false;
-    if (a.slot_ >= 0) {
-        crowd_->removeAgent(a.slot_);
-        a.slot_ = -1;
-    }
     unsigned int ref;
     Vec3 nearest;
     dtQueryFilter f = filterFor(a.areaMask());
@@ -396,6 +392,11 @@ bool NavigationSystem::place(NavMeshAgent& a, Vec3 position, bool logFailure) {
             Log::warning(where(a) + ": not close enough to the navigation mesh at " +
                          text(position) + " to join it");
         return false;
+    }
+    // Only now: an agent that cannot be placed elsewhere stays where it was.
+    if (a.slot_ >= 0) {
+        crowd_->removeAgent(a.slot_);
+        a.slot_ = -1;
     }
     dtCrowdAgentParams p;
     fillParams(a, p);
