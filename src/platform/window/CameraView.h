@@ -19,8 +19,9 @@ public:
     Vec3 toView(Vec3 world) const;
     // Pixel position of a view-space point (z at least nearClip() for perspective views).
     Vec2 toScreen(Vec3 view) const;
-    // A depth that is linear across the screen and larger for nearer points.
-    float depthKey(Vec3 view) const { return orthographic_ ? -view.z : 1.0f / view.z; }
+    // A depth that is linear across the screen, larger for nearer points and above 0 between the
+    // clipping planes.
+    float depthKey(Vec3 view) const { return orthographic_ ? far_ + 1.0f - view.z : 1.0f / view.z; }
     // How many pixels one world unit spans at view depth z.
     float pixelsPerUnit(float viewZ) const;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
 #include <utility>
 
 namespace wf {
@@ -39,21 +39,38 @@ std::uint32_t Rasterizer::pack(Color c) {
 }
 
 void Rasterizer::resize(int width, int height) {
+    width_ = pitch_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    own_.assign(static_cast<size_t>(width_) * height_, 0xff000000u);
+    pixels_ = own_.data();
+    fitDepth();
+}
+
+void Rasterizer::attach(std::uint32_t* pixels, int pitch, int width, int height) {
+    own_.clear();
+    pixels_ = pixels;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<size_t>(width_) * height_, 0xff000000u);
-    depth_.assign(pixels_.size(), -std::numeric_limits<float>::infinity());
+    pitch_ = std::max(pitch, width_);
+    fitDepth();
+}
+
+void Rasterizer::fitDepth() {
+    depth_.resize(static_cast<size_t>(width_) * height_);  // cleared by clear()
 }
 
 void Rasterizer::clear(Color color) {
-    std::fill(pixels_.begin(), pixels_.end(), pack(color));
-    std::fill(depth_.begin(), depth_.end(), -std::numeric_limits<float>::infinity());
+    if (!pixels_ || depth_.empty()) return;
+    const std::uint32_t c = pack(color);
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_, width_, c);
+    std::memset(depth_.data(), 0, depth_.size() * sizeof(float));
 }
 
 void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               Color color) {
     float area2 = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (!(std::fabs(area2) > 1e-6f) || color.a <= 0.0f) return;
+    if (!(std::fabs(area2) > 1e-6f) || color.a <= 0.0f || !pixels_) return;
     const Plane depth = planeOf(a, b, c, area2, &RasterVertex::depth);
     const Plane shade = planeOf(a, b, c, area2, &RasterVertex::shade);
 
@@ -64,9 +81,18 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
     if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
     const RasterVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
 
-    const float r = color.r * 255.0f, g = color.g * 255.0f, bl = color.b * 255.0f;
     const bool opaque = color.a >= 1.0f;
     const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    // Flat faces (boxes, planes) have one shade: one packed colour, and the inner loop is only
+    // the depth test. Curved ones blend the shade in 16.16 fixed point.
+    const bool flat = std::fabs(shade.dx) < 1e-5f && std::fabs(shade.dy) < 1e-5f;
+    const std::uint32_t r8 = channel(color.r * 255.0f), g8 = channel(color.g * 255.0f),
+                        b8 = channel(color.b * 255.0f);
+    const std::uint32_t flatColor =
+        pack({color.r * std::clamp(a.shade, 0.0f, 1.0f), color.g * std::clamp(a.shade, 0.0f, 1.0f),
+              color.b * std::clamp(a.shade, 0.0f, 1.0f), 1});
+    const auto shadeStep = static_cast<std::int32_t>(shade.dx * 65536.0f);
+
     int yBegin = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
     int yEnd = std::min(height_, static_cast<int>(std::ceil(bottom.y - 0.5f)));
     for (int y = yBegin; y < yEnd; ++y) {
@@ -79,14 +105,23 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
         int xEnd = std::min(width_, static_cast<int>(std::ceil(xr - 0.5f)));
         if (xBegin >= xEnd) continue;
         float x0 = static_cast<float>(xBegin) + 0.5f;
-        float z = depth.at(x0, yc), s = shade.at(x0, yc);
-        size_t row = static_cast<size_t>(y) * width_;
-        std::uint32_t* px = pixels_.data() + row;
-        float* zb = depth_.data() + row;
-        for (int x = xBegin; x < xEnd; ++x, z += depth.dx, s += shade.dx) {
+        float z = depth.at(x0, yc);
+        std::uint32_t* px = pixels_ + static_cast<size_t>(y) * pitch_;
+        float* zb = depth_.data() + static_cast<size_t>(y) * width_;
+        if (opaque && flat) {
+            for (int x = xBegin; x < xEnd; ++x, z += depth.dx)
+                if (z > zb[x]) {
+                    zb[x] = z;
+                    px[x] = flatColor;
+                }
+            continue;
+        }
+        auto s = static_cast<std::int32_t>(shade.at(x0, yc) * 65536.0f);
+        for (int x = xBegin; x < xEnd; ++x, z += depth.dx, s += shadeStep) {
             if (z <= zb[x]) continue;
+            auto k = static_cast<std::uint32_t>(std::clamp(s, 0, 65536) >> 8);  // 0..256
             std::uint32_t src =
-                0xff000000u | channel(r * s) << 16 | channel(g * s) << 8 | channel(bl * s);
+                0xff000000u | ((r8 * k) >> 8) << 16 | ((g8 * k) >> 8) << 8 | ((b8 * k) >> 8);
             if (opaque) {
                 zb[x] = z;
                 px[x] = src;

@@ -6,8 +6,8 @@
 
 namespace wf {
 
-// A corner of a triangle on screen: pixel position, a depth key that is larger for nearer points
-// and linear across the screen, and a brightness that multiplies the colour.
+// A corner of a triangle on screen: pixel position, a depth key that is above 0, larger for
+// nearer points and linear across the screen, and a brightness (0..1) that scales the colour.
 struct RasterVertex {
     float x = 0, y = 0;
     float depth = 0;
@@ -19,7 +19,11 @@ struct RasterVertex {
 // triangles sharing an edge cover each pixel along it exactly once.
 class Rasterizer {
 public:
+    // Draws into an image of its own of that size.
     void resize(int width, int height);
+    // Draws into someone else's image (a locked texture) of `pitch` pixels a row, until the next
+    // resize or attach. The depths stay the rasterizer's own.
+    void attach(std::uint32_t* pixels, int pitch, int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
     // Fills the image with `color` and forgets all depths.
@@ -29,14 +33,19 @@ public:
     void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                       Color color);
 
-    const std::uint32_t* pixels() const { return pixels_.data(); }
-    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const std::uint32_t* pixels() const { return pixels_; }
+    int pitch() const { return pitch_; }
+    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * pitch_ + x]; }
 
     static std::uint32_t pack(Color c);
 
 private:
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    void fitDepth();
+
+    int width_ = 0, height_ = 0, pitch_ = 0;
+    std::uint32_t* pixels_ = nullptr;
+    std::vector<std::uint32_t> own_;
+    // Larger is nearer and every key drawn is above 0, so a cleared buffer is all zero bytes.
     std::vector<float> depth_;
 };
 

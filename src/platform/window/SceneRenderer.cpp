@@ -54,30 +54,38 @@ void SceneRenderer::render(const std::vector<Scene*>& scenes, const UiPointerSta
 }
 
 void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
-    if (raster_.width() != viewport_.width || raster_.height() != viewport_.height) {
-        raster_.resize(viewport_.width, viewport_.height);
-        if (worldTexture_) SDL_DestroyTexture(worldTexture_);
-        worldTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              viewport_.width, viewport_.height);
-    }
+    SDL_Rect area{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     Camera* camera = WorldRenderer::viewingCamera(scenes);
     if (!camera) {
         // Nothing to look through: a plain background, and no labels from an earlier scene.
         SDL_SetRenderDrawColor(renderer_, byte(kNoCamera.r), byte(kNoCamera.g), byte(kNoCamera.b),
                                255);
-        SDL_Rect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-        SDL_RenderFillRect(renderer_, &r);
+        SDL_RenderFillRect(renderer_, &area);
+        raster_.resize(0, 0);
         world_.render(CameraView({}, {}, 60, 1, 1), {}, kNoCamera, raster_);
         return;
     }
+    if (textureWidth_ != viewport_.width || textureHeight_ != viewport_.height) {
+        if (worldTexture_) SDL_DestroyTexture(worldTexture_);
+        worldTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              viewport_.width, viewport_.height);
+        textureWidth_ = viewport_.width;
+        textureHeight_ = viewport_.height;
+        // The world is opaque: a plain copy, not a blend.
+        if (worldTexture_) SDL_SetTextureBlendMode(worldTexture_, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!worldTexture_ || SDL_LockTexture(worldTexture_, nullptr, &pixels, &pitch) != 0) return;
+    raster_.attach(static_cast<std::uint32_t*>(pixels),
+                   pitch / static_cast<int>(sizeof(std::uint32_t)), viewport_.width,
+                   viewport_.height);
     world_.render(CameraView(*camera, viewport_.width, viewport_.height), scenes,
                   camera->clearColor, raster_);
-    if (!worldTexture_) return;
-    SDL_UpdateTexture(worldTexture_, nullptr, raster_.pixels(),
-                      raster_.width() * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    SDL_RenderCopy(renderer_, worldTexture_, nullptr, &dst);
+    SDL_UnlockTexture(worldTexture_);
+    raster_.attach(nullptr, 0, viewport_.width, viewport_.height);  // the lock's memory is gone
+    SDL_RenderCopy(renderer_, worldTexture_, nullptr, &area);
 }
 
 void SceneRenderer::drawLabels() {

@@ -46,7 +46,8 @@ private:
     WorldRenderer world_;
     UiRenderer ui_;
     Rasterizer raster_;
-    SDL_Texture* worldTexture_ = nullptr;
+    SDL_Texture* worldTexture_ = nullptr;  // the rasterizer draws straight into it
+    int textureWidth_ = 0, textureHeight_ = 0;
     Viewport viewport_;
 };
 

@@ -41,7 +41,12 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (options.software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Straight to the window system's own framebuffer: going through a GL texture (SDL's
+        // default on X11) costs a software GL stack another copy of every frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 rflags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
