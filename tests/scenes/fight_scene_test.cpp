@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kRival = "Opponents/UKCat/EnemyRooster";  // slot 5
 
-// The shipped fight scene with the UK cat pending, as the mission's marker leaves it.
-class FightSceneTest : public ::testing::Test {
+// The shipped fight scenes (both modes) with the UK cat pending, as the mission's marker leaves it.
+class FightSceneTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         StaticVariables::LevelCounter = 3;
@@ -34,7 +34,7 @@ protected:
         wf::adsdk::PlacementAdNetwork::instance().setSettings(std::nullopt);
         StaticVariables::LevelCounter = 1;
     }
-    void start() { ASSERT_TRUE(h.load("Gameplayfighting")); }
+    void start() { ASSERT_TRUE(h.load(GetParam())); }
 
     float playerHealth() { return HealthBar::of(*h.object("PlayerCat"))->fillAmount(); }
     float rivalHealth() { return HealthBar::of(*h.object(kRival))->fillAmount(); }
@@ -49,7 +49,7 @@ protected:
     wf::test::SceneHarness h;
 };
 
-TEST_F(FightSceneTest, SetUpWakesOnlyThePendingOpponentAndShowsCoinsAndBet) {
+TEST_P(FightSceneTest, SetUpWakesOnlyThePendingOpponentAndShowsCoinsAndBet) {
     h.store().setInt("ToatlEarning", 320);
     start();
     h.frames(1);
@@ -62,7 +62,7 @@ TEST_F(FightSceneTest, SetUpWakesOnlyThePendingOpponentAndShowsCoinsAndBet) {
     EXPECT_EQ(h.get<wf::Text>("Canvas/Bet")->text, " 200");
 }
 
-TEST_F(FightSceneTest, TenStrikesWinAtLevelThreeAndTheResultsPayTheBet) {
+TEST_P(FightSceneTest, TenStrikesWinAtLevelThreeAndTheResultsPayTheBet) {
     start();
     const char* buttons[] = {"Canvas/Controls/Punch", "Canvas/Controls/Kick",
                              "Canvas/Controls/Headbutt"};
@@ -93,7 +93,7 @@ TEST_F(FightSceneTest, TenStrikesWinAtLevelThreeAndTheResultsPayTheBet) {
     EXPECT_TRUE(shown("Canvas/LevelSuccess"));
 }
 
-TEST_F(FightSceneTest, KnockOutWithoutOfferLosesTheFightThreeSecondsLater) {
+TEST_P(FightSceneTest, KnockOutWithoutOfferLosesTheFightThreeSecondsLater) {
     h.store().setInt("ToatlEarning", 99);
     start();
     ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
@@ -108,7 +108,7 @@ TEST_F(FightSceneTest, KnockOutWithoutOfferLosesTheFightThreeSecondsLater) {
     EXPECT_FALSE(shown("Canvas/LevelFail1"));
 }
 
-TEST_F(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
+TEST_P(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     h.store().setInt("ToatlEarning", 100);
     start();
     ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
@@ -118,7 +118,7 @@ TEST_F(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     EXPECT_FALSE(shown("Canvas/Controls"));
     EXPECT_FALSE(h.get<wf::Button>("Canvas/SpecialOffer/WatchVideo")->interactable);
     h.frames(30);
-    EXPECT_TRUE(inScene("Gameplayfighting")) << "the offer waits for the player";
+    EXPECT_TRUE(inScene(GetParam())) << "the offer waits for the player";
 
     ASSERT_TRUE(h.press("Canvas/SpecialOffer/SpendMoney"));
     EXPECT_EQ(playerHealth(), 0.5f);
@@ -131,10 +131,10 @@ TEST_F(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
 
     // The fight goes on: the opponent strikes again.
     ASSERT_TRUE(h.runUntil([&] { return playerHealth() < 0.5f; }, 5));
-    EXPECT_TRUE(inScene("Gameplayfighting"));
+    EXPECT_TRUE(inScene(GetParam()));
 }
 
-TEST_F(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
+TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
     struct Case {
         const char* open;
         const char* panel;
@@ -163,7 +163,7 @@ TEST_F(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
     }
 }
 
-TEST_F(FightSceneTest, QualityButtonsSetTheEngineLevel) {
+TEST_P(FightSceneTest, QualityButtonsSetTheEngineLevel) {
     start();
     ASSERT_TRUE(h.press("Canvas/Controls/SettingsButton"));
     struct Case {
@@ -177,7 +177,7 @@ TEST_F(FightSceneTest, QualityButtonsSetTheEngineLevel) {
     }
 }
 
-TEST_F(FightSceneTest, HomeFromThePauseLeavesWithTheTimeScaleStillZero) {
+TEST_P(FightSceneTest, HomeFromThePauseLeavesWithTheTimeScaleStillZero) {
     h.addScene("Gameplay", [](wf::Scene&) {});
     start();
     ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
@@ -188,7 +188,7 @@ TEST_F(FightSceneTest, HomeFromThePauseLeavesWithTheTimeScaleStillZero) {
     EXPECT_EQ(wf::Time::timeScale(), 0.0f);
 }
 
-TEST_F(FightSceneTest, GivingUpEndsTheFightAsALoss) {
+TEST_P(FightSceneTest, GivingUpEndsTheFightAsALoss) {
     start();
     ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
     ASSERT_TRUE(h.press("Canvas/PauseScreen/GiveUp"));
@@ -197,5 +197,8 @@ TEST_F(FightSceneTest, GivingUpEndsTheFightAsALoss) {
     EXPECT_EQ(h.store().getInt("TimesUp"), 3);
     EXPECT_EQ(h.store().getString("UKCat"), "null");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FightSceneTest,
+                         ::testing::Values("Gameplayfighting", "Gameplayfighting1"));
 
 }  // namespace
