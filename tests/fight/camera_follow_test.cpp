@@ -2,6 +2,7 @@
 
 #include "fight/CameraFollow.h"
 #include "platform/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -97,6 +98,29 @@ TEST_F(CameraFollowTest, WithoutAnAreaVolumeTheAreaFlagIsForcedOffEveryFrame) {
         h.frames(1);
         EXPECT_FALSE(cam->UseWaveAreaCollider);
         EXPECT_FLOAT_EQ(camPos().x, 2);
+    }
+}
+
+TEST_F(CameraFollowTest, TheAreaVolumeGivesTheLowerBoundOnlyWhileItsFlagIsOn) {
+    auto& area = h.engine().scene().createObject("Area");
+    area.transform().setPosition({-4, 0, 0});
+    auto* box = area.addComponent<wf::BoxCollider>();
+    box->setTrigger(true);
+    cam->CurrentAreaCollider = box;
+    cam->MinLeft = 10;
+    cam->MaxRight = -10;
+    cam->AreaColliderViewOffset = 1;
+    cam->DampX = 1000;
+    target->setPosition({-8, 1, 0});
+    struct Case {
+        bool flag;
+        float expected;
+    } cases[] = {{true, -3}, {false, -8}};
+    for (const Case& c : cases) {
+        cam->UseWaveAreaCollider = c.flag;
+        h.frames(1);
+        EXPECT_FLOAT_EQ(camPos().x, c.expected) << c.flag;
+        EXPECT_EQ(cam->UseWaveAreaCollider, c.flag);
     }
 }
 
