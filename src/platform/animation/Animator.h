@@ -45,6 +45,7 @@ public:
     // Assigning starts the controller afresh: default states, default parameter values.
     void setController(std::shared_ptr<AnimatorController> controller);
     void setController(std::shared_ptr<AnimatorOverrideController> controller);
+    void setController(std::nullptr_t) { setController(std::shared_ptr<AnimatorController>()); }
 
     // Parameters, by name or by stringToHash(name). Unknown names and wrong types are logged
     // as a warning (once per name) and change nothing; getters then answer the zero value.

@@ -140,7 +140,6 @@ private:
     Vec3 destination_;
     Vec3 lastWritten_;  // where the crowd last put the object
     bool wrote_ = false;
-    float appliedSpeed_ = -1;  // the crowd's max speed after stopping and braking
 };
 
 }  // namespace wf

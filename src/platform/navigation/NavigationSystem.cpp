@@ -226,7 +226,6 @@ bool NavigationSystem::grow() {
         dtCrowdAgentParams p;
         fillParams(*s.agent, p);
         s.agent->slot_ = crowd_->addAgent(s.pos, &p);
-        s.agent->appliedSpeed_ = p.maxSpeed;
         s.agent->paramsDirty_ = false;
         if (s.agent->slot_ < 0) continue;
         dtVcopy(crowd_->getEditableAgent(s.agent->slot_)->vel, s.vel);
@@ -408,7 +407,6 @@ bool NavigationSystem::place(NavMeshAgent& a, Vec3 position, bool logFailure) {
     }
     a.slot_ = slot;
     a.paramsDirty_ = false;
-    a.appliedSpeed_ = p.maxSpeed;
     if (a.updatePosition()) {
         a.transform().setPosition(nearest + Vec3{0, a.baseOffset(), 0});
         a.lastWritten_ = a.transform().position();
