@@ -135,8 +135,8 @@ TEST_F(BodyTest, FrozenRotationAxesStayPut) {
     EXPECT_EQ(still.transform().rotation(), Quat::identity());
 }
 
-// A body falls onto a floor and rests on it, whether its volume sits on its own object or on a
-// child (the child's volume is part of the body).
+// A body falls onto a floor and rests on it, whether its volume sits on its own object (centred
+// or offset) or on a child (the child's volume is part of the body).
 TEST_F(BodyTest, LandsAndRestsOnAStaticFloor) {
     GameObject& floor = object("Floor", {0, -0.5f, 0});
     box(floor, {20, 1, 20});
@@ -145,15 +145,21 @@ TEST_F(BodyTest, LandsAndRestsOnAStaticFloor) {
     Rigidbody& viaChild = *carrier.addComponent<Rigidbody>();
     sphere(object("Wheel", {5, 2.5f, 0}, &carrier), 0.5f);
     viaChild.setConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject& crate = object("Crate", {-5, 3, 0});
+    box(crate, {1, 1, 1}).setCenter({0, 1, 0});
+    crate.addComponent<Rigidbody>();
     fixedSteps(150);
     EXPECT_NEAR(direct.transform().position().y, 0.5f, 0.03f);
     EXPECT_NEAR(carrier.transform().position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(crate.transform().position().y, -0.5f, 0.03f) << "its box hangs 1 m above it";
+    EXPECT_NEAR(crate.transform().position().x, -5, 1e-3f);
+    EXPECT_NEAR(crate.transform().up().y, 1, 1e-3f);
     EXPECT_NEAR(direct.velocity().magnitude(), 0, 0.05f);
 
     // Moving the transform by hand places the body there.
-    direct.transform().setPosition({-5, 3, 0});
+    direct.transform().setPosition({-10, 3, 0});
     fixedSteps(1);
-    EXPECT_NEAR(direct.transform().position().x, -5, 1e-4f);
+    EXPECT_NEAR(direct.transform().position().x, -10, 1e-4f);
     EXPECT_GT(direct.transform().position().y, 2.9f);
 }
 

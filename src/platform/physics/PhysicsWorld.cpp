@@ -236,6 +236,13 @@ BodyProxy* PhysicsWorld::findOwner(GameObject& o) const {
 void PhysicsWorld::detachMember(ColliderProxy& c) {
     BodyProxy* b = c.owner;
     if (b) {
+        if (b->direct && b->body) {
+            // The body's shape is this volume's: it may not outlive it.
+            if (b->inWorld) world_->removeRigidBody(b->body.get());
+            b->inWorld = false;
+            b->body->setCollisionShape(b->placeholder.get());
+            b->direct = false;
+        }
         if (b->compound && c.shape) b->compound->removeChildShape(c.shape.get());
         b->members.erase(std::remove(b->members.begin(), b->members.end(), &c), b->members.end());
         b->dirty = true;
@@ -387,10 +394,16 @@ void PhysicsWorld::rebuildBody(BodyProxy& b) {
         m.childIndex = static_cast<int>(i);
         compound->addChildShape(makeTransform(m.pos, m.rot), shapes.back().get());
     }
-    b.body->setCollisionShape(
-        b.members.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get());
+    b.direct = b.members.size() == 1 && b.members[0]->object == b.object;
+    b.offset = b.direct ? b.members[0]->pos : Vec3{};
+    if (b.direct)
+        b.body->setCollisionShape(shapes[0].get());
+    else
+        b.body->setCollisionShape(b.members.empty()
+                                      ? static_cast<btCollisionShape*>(b.placeholder.get())
+                                      : compound.get());
     // The old compound goes before the child shapes it points at.
-    b.compound = std::move(compound);
+    b.compound = b.direct ? nullptr : std::move(compound);
     for (std::size_t i = 0; i < b.members.size(); ++i) b.members[i]->shape = std::move(shapes[i]);
 
     applyBodyParams(b);
@@ -398,14 +411,17 @@ void PhysicsWorld::rebuildBody(BodyProxy& b) {
         b.body->setFriction(b.members.front()->collider->friction());
         b.body->setRestitution(b.members.front()->collider->bounciness());
     }
-    btTransform pose = makeTransform(b.lastPos, b.lastRot);
+    btTransform pose = b.bodyPose(b.lastPos, b.lastRot);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     if (fresh && !b.kinematic) {
         b.body->setLinearVelocity(toBt(rb.velocity_));
         b.body->setAngularVelocity(toBt(rb.angularVelocity_));
     }
-    int group = 0, mask = 0;  // a body without volumes pairs with nothing
+    // A kinematic body without volumes touches nothing: it stays out of the world and only
+    // tracks its transform.
+    if (b.kinematic && b.members.empty()) return;
+    int group = 0, mask = 0;  // a dynamic body without volumes pairs with nothing
     if (!b.members.empty()) {
         group = b.kinematic ? kGroupStatic : kGroupDynamic;
         mask = b.kinematic ? (kGroupDynamic | kGroupTrigger) : kGroupAll;
@@ -428,6 +444,7 @@ void PhysicsWorld::flush() {
 
 void PhysicsWorld::refreshMemberPoses(BodyProxy& b) {
     // Volumes on child objects may be moved by animation relative to their body.
+    if (!b.compound) return;
     bool moved = false;
     Quat inv = b.lastRot.inverse();
     for (ColliderProxy* m : b.members) {
@@ -466,11 +483,17 @@ void PhysicsWorld::syncBodyIn(BodyProxy& b, float dt) {
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (b.kinematic) {
-        // Bullet derives the kinematic velocity from the previous pose.
-        body.setWorldTransform(makeTransform(p, q));
+        // How the transform moved since the last step is the kinematic velocity (Bullet works
+        // it out the same way for the bodies in its world).
+        btTransform pose = b.bodyPose(p, q);
+        btVector3 v, w;
+        btTransformUtil::calculateVelocity(b.bodyPose(b.lastPos, b.lastRot), pose, dt, v, w);
+        body.setLinearVelocity(v);
+        body.setAngularVelocity(w);
+        body.setWorldTransform(pose);
     } else {
         if (!(p == b.lastPos) || !(q == b.lastRot)) {
-            btTransform pose = makeTransform(p, q);
+            btTransform pose = b.bodyPose(p, q);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
         }
@@ -500,9 +523,9 @@ void PhysicsWorld::syncBodyOut(BodyProxy& b) {
     using C = RigidbodyConstraints;
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
-    btTransform pose = body.getWorldTransform();
-    Vec3 p = toWf(pose.getOrigin());
-    Quat q = toWf(pose.getRotation());
+    Vec3 p;
+    Quat q;
+    b.objectPose(body.getWorldTransform(), p, q);
     // Frozen axes keep exactly the value they started the step with.
     bool snapped = false;
     auto keep = [&](unsigned flag, float& now, float then) {
@@ -519,7 +542,7 @@ void PhysicsWorld::syncBodyOut(BodyProxy& b) {
         snapped = true;
     }
     if (snapped) {
-        pose = makeTransform(p, q);
+        btTransform pose = b.bodyPose(p, q);
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
     }
@@ -563,7 +586,7 @@ void PhysicsWorld::syncTransforms() {
         Vec3 p = t.position();
         Quat q = t.rotation();
         if (!(p == b->lastPos) || !(q == b->lastRot)) {
-            btTransform pose = makeTransform(p, q);
+            btTransform pose = b->bodyPose(p, q);
             b->body->setWorldTransform(pose);
             if (!b->kinematic) {
                 b->body->setInterpolationWorldTransform(pose);
@@ -718,8 +741,11 @@ bool PhysicsWorld::accepts(const ColliderProxy& c, std::uint32_t mask, bool trig
 }
 
 bool PhysicsWorld::mayHit(const btCollisionObject* o, std::uint32_t mask, bool triggers) const {
-    if (o->getUserIndex() == kUserCollider)
+    if (o->getUserIndex() == kUserCollider) {
+        // Unfiltered queries, the usual kind, need not look at the object at all.
+        if (mask == Physics::kAllLayers && triggers) return true;
         return accepts(*static_cast<const ColliderProxy*>(o->getUserPointer()), mask, triggers);
+    }
     if (o->getUserIndex() == kUserBody)
         return !static_cast<const BodyProxy*>(o->getUserPointer())->members.empty();
     return false;

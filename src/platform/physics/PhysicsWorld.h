@@ -75,10 +75,24 @@ struct BodyProxy {
     bool inWorld = false;
     bool dirty = true;
     bool kinematic = false;
+    // One volume on the body's own object is used as the body's shape itself (no compound):
+    // the Bullet body then sits at the volume's centre, `offset` away in the object's frame.
+    bool direct = false;
+    Vec3 offset{};
     Vec3 lastPos{};  // the transform's pose as last read or written by the step
     Quat lastRot{};
     Vec3 stepStartPos{};
     Quat stepStartRot{};
+
+    // Bullet's pose for an object pose, and back.
+    btTransform bodyPose(Vec3 p, Quat q) const {
+        return btTransform(toBt(q), toBt(direct ? p + q * offset : p));
+    }
+    void objectPose(const btTransform& t, Vec3& p, Quat& q) const {
+        q = toWf(t.getRotation());
+        p = toWf(t.getOrigin());
+        if (direct) p -= q * offset;
+    }
 };
 
 class PhysicsWorld {

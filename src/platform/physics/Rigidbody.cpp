@@ -194,8 +194,11 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
 }
 
 Vec3 Rigidbody::position() const {
-    if (proxy_ && proxy_->body) return toWf(proxy_->body->getWorldTransform().getOrigin());
-    return transform().position();
+    if (!proxy_ || !proxy_->body) return transform().position();
+    Vec3 p;
+    Quat q;
+    proxy_->objectPose(proxy_->body->getWorldTransform(), p, q);
+    return p;
 }
 
 Quat Rigidbody::rotation() const {
