@@ -38,6 +38,13 @@ Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 void Resources::clearCache() {
     std::lock_guard lock(mutex_);
     cache_.clear();
+    paths_.clear();
+}
+
+std::string Resources::pathOf(const void* resource) const {
+    std::lock_guard lock(mutex_);
+    auto it = paths_.find(resource);
+    return it == paths_.end() ? std::string() : it->second;
 }
 
 std::optional<std::filesystem::path> Resources::fileFor(std::string_view path, const char* ext) const {

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 
 namespace wf {
@@ -33,7 +34,7 @@ public:
     // Null when there is no such resource (or it could not be read: the error is logged).
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(mutex_);  // recursive: a resource may load others while it is read
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
         std::shared_ptr<T> loaded;
@@ -45,7 +46,10 @@ public:
             if (!loaded) logError(*file, error);
             break;
         }
-        if (loaded) cache_[key] = loaded;
+        if (loaded) {
+            cache_[key] = loaded;
+            paths_[loaded.get()] = std::string(path);
+        }
         return loaded;
     }
     // True when a file exists for the path with one of T's extensions.
@@ -56,6 +60,8 @@ public:
         return false;
     }
     void clearCache();
+    // The path a cached resource was loaded by ("" when it was not loaded here).
+    std::string pathOf(const void* resource) const;
 
 private:
     std::optional<std::filesystem::path> fileFor(std::string_view path, const char* ext) const;
@@ -63,8 +69,9 @@ private:
     static void logError(const std::filesystem::path& file, const std::string& error);
 
     std::filesystem::path root_;
-    std::mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::map<const void*, std::string> paths_;
 };
 
 // A text or binary file ("Hamletry/population" is an .xml text).
@@ -128,7 +135,12 @@ struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(ResourceTraits<T>::kE
         }
         return true;
     }
-    static Json write(const std::shared_ptr<T>& v) { return v ? Json(v->name) : Json(nullptr); }
+    static Json write(const std::shared_ptr<T>& v) {
+        if (!v) return Json(nullptr);
+        Engine* e = Engine::currentOrNull();
+        std::string path = e ? e->resources().pathOf(v.get()) : std::string();
+        return Json(path.empty() ? v->name : path);
+    }
 };
 
 }  // namespace wf

@@ -149,3 +149,21 @@ TEST(RandomTest, RangesAndSeeding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourcesTest, CachedByPathAndWrittenBackByTheSamePath) {
+    Engine engine;
+    auto a = engine.resources().load<Material>("Materials/Pakistan");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, engine.resources().load<Material>("Materials/Pakistan")) << "one copy per path";
+    EXPECT_EQ(a->name, "Pakistan");
+    EXPECT_EQ(FieldCodec<std::shared_ptr<Material>>::write(a), Json("Materials/Pakistan"));
+    LogCapture log;
+    EXPECT_EQ(engine.resources().load<Material>("Materials/Nowhere"), nullptr);
+    EXPECT_EQ(engine.resources().load<Material>("../assets/Resources/Materials/Pakistan"), nullptr)
+        << "paths never climb out of the resources folder";
+    EXPECT_EQ(log.countLevel(LogLevel::Error), 0) << "a missing resource is not an error by itself";
+}
+
+}  // namespace
