@@ -73,25 +73,19 @@ protected:
 };
 
 TEST_F(PlayerFighterTest, ComboFinisherBelongsToTheButtonPressedSecond) {
-    using Op = void (PlatformerCharacter2D::*)();
+    // Pressed by name, as the buttons do.
     struct Case {
-        std::vector<Op> presses;
+        std::vector<const char*> presses;
         std::vector<std::string> states;
         std::vector<std::string> volumes;
     } cases[] = {
-        {{&PlatformerCharacter2D::Attack1, &PlatformerCharacter2D::Attack2},
-         {"Attack1", "Attack4"},
-         {"Fighter/handleft", "Fighter/head1"}},
-        {{&PlatformerCharacter2D::Attack2, &PlatformerCharacter2D::Attack1},
-         {"Attack2", "Attack"},
-         {"Fighter/head1", "Fighter/handleft"}},
+        {{"Attack1", "Attack2"}, {"Attack1", "Attack4"}, {"Fighter/handleft", "Fighter/head1"}},
+        {{"Attack2", "Attack1"}, {"Attack2", "Attack"}, {"Fighter/head1", "Fighter/handleft"}},
         // The first button stays out of the combo: the two presses after it still pair up.
-        {{&PlatformerCharacter2D::Attack, &PlatformerCharacter2D::Attack1,
-          &PlatformerCharacter2D::Attack2},
+        {{"Attack", "Attack1", "Attack2"},
          {"Attack3", "Attack1", "Attack4"},
          {"Fighter/handright", "Fighter/handleft", "Fighter/head1"}},
-        {{&PlatformerCharacter2D::Attack2, &PlatformerCharacter2D::Attack2,
-          &PlatformerCharacter2D::Attack2},
+        {{"Attack2", "Attack2", "Attack2"},
          {"Attack2", "Attack4", "Attack2"},
          {"Fighter/head1", "Fighter/head1", "Fighter/head1"}},
     };
@@ -103,7 +97,7 @@ TEST_F(PlayerFighterTest, ComboFinisherBelongsToTheButtonPressedSecond) {
         for (size_t i = 0; i < c.presses.size(); ++i) {
             for (const char* v : {"Fighter/handright", "Fighter/handleft", "Fighter/head1"})
                 h.get<wf::CapsuleCollider>(v)->setEnabled(false);
-            (pc->*c.presses[i])();
+            ASSERT_TRUE(pc->call(c.presses[i]));
             EXPECT_TRUE(volumeOn(c.volumes[i].c_str())) << c.volumes[i];
             h.frames(3);
             // The state plays and the physics step has put its bool down again.
