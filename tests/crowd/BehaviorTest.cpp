@@ -111,6 +111,43 @@ TEST_F(BehaviorTest, SameMateChosenThreeTimesInARowIsWanderedAwayFrom) {
     EXPECT_EQ(choose7(mate), What::MOVE);
 }
 
+// Mating (7) and trading (10, 11) share one count of repeated choices of the same partner;
+// a missing partner leaves the count alone. A wandered step returns -0.01.
+TEST_F(BehaviorTest, RepeatedPartnerCountSpansMatingAndTrading) {
+    Global::hasProdutores = false;
+    struct Step {
+        int state;
+        bool partner;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<bool> wandered;
+    };
+    const std::vector<Row> rows = {
+        {"trade thrice", {{11, true}, {11, true}, {11, true}}, {false, false, true}},
+        {"new prey counts too", {{10, true}, {11, true}, {10, true}}, {false, false, true}},
+        {"mate, then trade", {{7, true}, {11, true}, {11, true}}, {false, false, true}},
+        {"known prey is not counted", {{11, true}, {9, true}, {11, true}}, {false, false, false}},
+        {"missing partner",
+         {{11, true}, {11, false}, {11, true}, {11, true}},
+         {false, false, false, true}},
+    };
+    GajoCitizen* me = citizen({0, 0, 0}, kin());
+    GajoCitizen* other = citizen({1, 0, 0}, kin());
+    auto& b = mind(me);
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        b.previousPartnerID = -1;
+        b.qtInteractionsWithThisPartner = 0;
+        for (size_t i = 0; i < r.steps.size(); ++i) {
+            b.closestMate = b.closestPrey = r.steps[i].partner ? other : nullptr;
+            b.performAction(r.steps[i].state);
+            EXPECT_EQ(b.valueRet == -0.01f, r.wandered[i]) << "step " << i;
+        }
+    }
+}
+
 TEST_F(BehaviorTest, NearerProducerIsWalkedToAndEatenFrom) {
     GajoCitizen* me = citizen({0, 0, 0}, kin());
     citizen({4, 0, 0}, kin());

@@ -74,6 +74,9 @@ TEST_F(MarkovGajoTest, FarAndNearFollowTheTruthTables) {
         {true, false, false, true, true, false, true, false},
         {true, false, false, true, false, true, false, true},
         {true, false, false, false, true, true, true, true},
+        // hungry and in heat: "not heat" and "not heat, or fome" part ways
+        {true, false, true, true, true, true, false, false},
+        {true, false, false, true, true, true, false, true},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
@@ -150,6 +153,20 @@ TEST_F(MarkovGajoTest, ChoiceAmongEqualWeightsFavoursTheLastCandidates) {
     int taken = 0;
     for (auto& t : MarkovTemplate::getState(0)->transicoes) taken += t.numTimesPerfomed;
     EXPECT_EQ(taken, n);
+}
+
+// The reinforced weights live in the agent's copy; the choice still reads the shared template.
+TEST_F(MarkovGajoTest, ChoiceReadsTheTemplateNotTheAgentsCopy) {
+    Global::hasProdutores = false;
+    flags(true, true, false, false, false);
+    mind(agent).bNInteract = true;
+    chain().stateList[0].transicoes[0].probabilidade = 1.0f;  // S1 would always win here
+    int toS1 = 0;
+    for (int i = 0; i < 2000; ++i) {
+        chain().currentState = 0;
+        toS1 += chain().processMarkovChoice() == 1;
+    }
+    EXPECT_LT(toS1, 100);  // about 1/64 of the time
 }
 
 TEST_F(MarkovGajoTest, SameSeedGivesTheSameChoices) {

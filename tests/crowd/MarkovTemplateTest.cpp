@@ -93,6 +93,36 @@ TEST_F(MarkovTemplateTest, ConditionsAreKeptInOrder) {
     EXPECT_EQ(empty.getCondicaoAsString(), "");
 }
 
+// Every condition of every transition, in order ("|" between transitions).
+TEST_F(MarkovTemplateTest, EveryConditionOfTheGeneralTemplate) {
+    const std::vector<std::string> rows = {
+        "ht,hu,longe,|ht,longe,|ht,hu,longe,|hu,longe,|ht,longe,|ht,hu,longe,|hu,longe,|longe,|"
+        "perto,|ht,perto,|ht,hu,perto,|hu,perto,|hu,ht,perto,|emergency,",
+        "ht,longe,|ht,hu,longe,|hu,longe,|ht,perto,|ht,hu,perto,|hu,perto,|ht,hu,perto,",
+        "ht,longe,|hu,longe,|hu,ht,longe,|hu,perto,|ht,hu,perto,|ht,perto,|ht,hu,perto,",
+        "emergency,|hu,longe,|ht,hu,longe,|ht,longe,|ht,hu,longe,|ht,longe,|ht,hu,longe,|"
+        "hu,longe,|longe,|perto,|ht,perto,|ht,hu,perto,|hu,perto,|ht,hu,perto,|emergency,",
+        "ht,longe,|hu,longe,|ht,perto,conhecido,|ht,hu,perto,conhecido,|ht,perto,desconhecido,|"
+        "ht,perto,conhecido,|ht,hu,perto,desconhecido,|ht,hu,perto,conhecido,|hu,perto,|"
+        "hu,ht,perto,|emergency,",
+        "n_interact,|emergency,|interact,",
+        "n_interact,|emergency,|interact,",
+        "n_interact,",
+        "hu,longe,|emergency,|hu,conhecido,|hu,desconhecido,|ht,perto,",
+        "n_interact,|interact,|emergency,",
+        "n_interact,|interact,|emergency,",
+        "n_interact,",
+        "emergency,",
+    };
+    auto& list = MarkovTemplate::stateList();
+    ASSERT_EQ(list.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string got;
+        for (auto& t : list[i].transicoes) got += (got.empty() ? "" : "|") + t.getCondicaoAsString();
+        EXPECT_EQ(got, rows[i]) << "S" << i;
+    }
+}
+
 TEST_F(MarkovTemplateTest, GetStateFindsByIdOrGivesNone) {
     ASSERT_NE(MarkovTemplate::getState(3), nullptr);
     EXPECT_EQ(MarkovTemplate::getState(3)->titulo, "S3-Wander");
