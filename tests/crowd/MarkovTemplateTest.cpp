@@ -118,7 +118,8 @@ TEST_F(MarkovTemplateTest, EveryConditionOfTheGeneralTemplate) {
     ASSERT_EQ(list.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         std::string got;
-        for (auto& t : list[i].transicoes) got += (got.empty() ? "" : "|") + t.getCondicaoAsString();
+        for (auto& t : list[i].transicoes)
+            got += (got.empty() ? "" : "|") + t.getCondicaoAsString();
         EXPECT_EQ(got, rows[i]) << "S" << i;
     }
 }
