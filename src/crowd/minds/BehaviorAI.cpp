@@ -18,10 +18,6 @@
 namespace Crowd {
 namespace {
 
-int geneOf(const std::vector<int>* g, size_t i) {
-    return g && i < g->size() ? (*g)[i] : 0;
-}
-
 const std::vector<int>* genesOf(const GajoCitizen& g) {
     return g.blueprint ? g.blueprint->dna.get() : nullptr;
 }
@@ -72,15 +68,16 @@ void BehaviorAI::restart() {
 
 bool BehaviorAI::isTradingPartner(const GajoCitizen& me, const std::vector<int>* theirs) {
     const std::vector<int>* mine = genesOf(me);
-    return geneOf(mine, 13) == geneOf(theirs, 10) || geneOf(mine, 14) == geneOf(theirs, 11) ||
-           geneOf(mine, 15) == geneOf(theirs, 12);
+    for (int i = 0; i < 3; ++i)
+        if (DNA::geneAt(mine, 13 + i) == DNA::geneAt(theirs, 10 + i)) return true;
+    return false;
 }
 
 bool BehaviorAI::isMate(const GajoCitizen& me, const GajoCitizen& them) {
     const std::vector<int>* mine = genesOf(me);
     const std::vector<int>* theirs = genesOf(them);
     int same = 0;
-    for (size_t i = 13; i <= 15; ++i) same += geneOf(mine, i) == geneOf(theirs, i) ? 1 : 0;
+    for (int i = 13; i <= 15; ++i) same += DNA::geneAt(mine, i) == DNA::geneAt(theirs, i) ? 1 : 0;
     return same >= 2;
 }
 
@@ -196,30 +193,18 @@ void BehaviorAI::accessesSituation() {
         bProdutorExists = true;
         if (distanceToClosestProdutor < near) bPertoProdutor = bConhecido = bNInteract = true;
     }
-    if (GajoCitizen* prey = closestPrey.get()) {
-        bPreyExists = true;
-        if (distanceToClosestPrey < near) {
-            bPertoPrey = true;
-            bConhecido = false;
-            bDesconhecido = true;
-            if (h && h->Memoria.knows(prey->id)) {
-                bConhecido = true;
-                bDesconhecido = false;
-            }
-        }
-    }
-    if (GajoCitizen* mate = closestMate.get()) {
-        bMateExists = true;
-        if (distanceToClosestMate < o->reproductiveDistance) {
-            bPertoMate = true;
-            bConhecido = false;
-            bDesconhecido = true;
-            if (h && h->Memoria.knows(mate->id)) {
-                bConhecido = true;
-                bDesconhecido = false;
-            }
-        }
-    }
+    // A near partner is known or new by the memory; a near mate overrides a near trading partner.
+    auto partner = [&](GajoCitizen* g, float d, float reach, bool& exists, bool& perto) {
+        if (!g) return;
+        exists = true;
+        if (d >= reach) return;
+        perto = true;
+        bConhecido = h && h->Memoria.knows(g->id);
+        bDesconhecido = !bConhecido;
+    };
+    partner(closestPrey.get(), distanceToClosestPrey, near, bPreyExists, bPertoPrey);
+    partner(closestMate.get(), distanceToClosestMate, o->reproductiveDistance, bMateExists,
+            bPertoMate);
     const int s = myMarkov->currentState;
     if (s == 5 || s == 6 || s == 9 || s == 10)
         bInteract = true;
@@ -261,22 +246,16 @@ void BehaviorAI::performAction(int state) {
 
     // Courting or trading with the same partner again and again turns into wandering, for
     // this action only.
-    if (state == 7 && closestMate) {
-        if (closestMate->id == previousPartnerID) {
-            if (++qtInteractionsWithThisPartner >= 2) state = 3;
-        } else {
-            previousPartnerID = closestMate->id;
+    auto repeated = [&](const GajoCitizen& partner) {
+        if (partner.id != previousPartnerID) {
+            previousPartnerID = partner.id;
             qtInteractionsWithThisPartner = 0;
+        } else if (++qtInteractionsWithThisPartner >= 2) {
+            state = 3;
         }
-    }
-    if ((state == 10 || state == 11) && closestPrey) {
-        if (closestPrey->id == previousPartnerID) {
-            if (++qtInteractionsWithThisPartner >= 2) state = 3;
-        } else {
-            previousPartnerID = closestPrey->id;
-            qtInteractionsWithThisPartner = 0;
-        }
-    }
+    };
+    if (state == 7 && closestMate) repeated(*closestMate);
+    if ((state == 10 || state == 11) && closestPrey) repeated(*closestPrey);
 
     if (o->iEstado != GajoState::VIVO) return;
     valueRet = 0.0f;

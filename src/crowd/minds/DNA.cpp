@@ -1,5 +1,8 @@
 #include "crowd/minds/DNA.h"
 
+#include <algorithm>
+#include <span>
+
 #include "crowd/minds/Utils.h"
 #include "platform/Random.h"
 
@@ -38,15 +41,16 @@ void DNA::mutacoes() {
         if (wf::Random::value() < 0.1f) g = g == 0 ? 1 : 0;
 }
 
-int DNA::gene(int i) const {
-    return dna && i >= 0 && i < static_cast<int>(dna->size()) ? (*dna)[i] : 0;
+int DNA::geneAt(const std::vector<int>* g, int i) {
+    return g && i >= 0 && i < static_cast<int>(g->size()) ? (*g)[static_cast<size_t>(i)] : 0;
 }
 
-int DNA::decode(int start, int count) const {
-    int v = 0;
-    for (int i = 0; i < count; ++i)
-        if (gene(start + i) == 1) v += 1 << i;
-    return v;
+int DNA::decode(const std::vector<int>* g, int start, int count) {
+    // Genes past the end of a short genome are missing, so they add nothing.
+    if (!g || start < 0 || count <= 0 || start >= static_cast<int>(g->size())) return 0;
+    const auto s = static_cast<size_t>(start);
+    const size_t n = std::min(static_cast<size_t>(count), g->size() - s);
+    return Utils::convertFromBinaryValue(std::span<const int>(g->data() + s, n));
 }
 
 wf::Vec3 DNA::getPersonality() const {

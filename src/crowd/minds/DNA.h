@@ -38,13 +38,18 @@ public:
     int getEnergyTolerance() const { return decode(40, 2); }
     wf::Vec3 getPersonality() const;
     // Gene at `i`; a genome too short to hold it reads 0 there.
-    int gene(int i) const;
+    int gene(int i) const { return geneAt(dna.get(), i); }
     void die() { dna.reset(); }
+
+    // The same reading for any gene array (null reads as all zero): one gene, or a run of
+    // `count` genes from `start` as a number whose lowest index is the least significant bit.
+    static int geneAt(const std::vector<int>* g, int i);
+    static int decode(const std::vector<int>* g, int start, int count);
 
     static void describe(wf::TypeBuilder<DNA>& t);
 
 private:
-    int decode(int start, int count) const;
+    int decode(int start, int count) const { return decode(dna.get(), start, count); }
 };
 
 }  // namespace Crowd

@@ -7,36 +7,25 @@
 #include "platform/Random.h"
 
 namespace Crowd {
-namespace {
-int geneAt(const std::vector<int>& dna, size_t i) {
-    return i < dna.size() ? dna[i] : 0;
-}
-// The same decoding as the genome's getters, read from the array handed in.
-int decode(const std::vector<int>& dna, size_t start, size_t count) {
-    int v = 0;
-    for (size_t i = 0; i < count; ++i)
-        if (geneAt(dna, start + i) == 1) v += 1 << i;
-    return v;
-}
-}  // namespace
 
 void Metabolism::initialize(const std::vector<int>& dna) {
     blueprint = getComponent<DNA>();
     chemicals = {-1.0f, -1.0f, -1.0f};
-    const int g10 = geneAt(dna, 10), g11 = geneAt(dna, 11), g12 = geneAt(dna, 12);
+    const int g10 = DNA::geneAt(&dna, 10), g11 = DNA::geneAt(&dna, 11), g12 = DNA::geneAt(&dna, 12);
     if (g10 == 1) chemicals[0] = static_cast<float>(wf::Random::range(0, 200));
     if (g11 == 1) chemicals[1] = static_cast<float>(wf::Random::range(0, 200));
     // Every agent carries at least one chemical.
     if (g12 == 1 || (g10 == 0 && g11 == 0))
         chemicals[2] = static_cast<float>(wf::Random::range(0, 200));
 
-    const int s = decode(dna, 19, 3);
+    const int s = DNA::decode(&dna, 19, 3);
     day_night_cycle_duration =
         s + static_cast<int>(wf::Random::value() * static_cast<float>(s) / 3.0f);
 
-    gajoFomeEnergyThereshold = static_cast<float>(decode(dna, 40, 2)) * multiplierEnergy + 15.0f;
+    gajoFomeEnergyThereshold =
+        static_cast<float>(DNA::decode(&dna, 40, 2)) * multiplierEnergy + 15.0f;
     connectednessLevelForSuccessThreshold =
-        static_cast<float>(decode(dna, 13, 2)) * multiplierConnectedness + 15.0f;
+        static_cast<float>(DNA::decode(&dna, 13, 2)) * multiplierConnectedness + 15.0f;
     energize();
     connectedize();
 }
