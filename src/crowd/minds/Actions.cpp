@@ -15,9 +15,6 @@ namespace Crowd {
 namespace {
 using What = Actions::TypeOfActionBeingPerformed;
 
-InteractionHandler* handlerOf(GajoCitizen* g) {
-    return g && g->behavior ? g->behavior->Interacao() : nullptr;
-}
 InteractionAnimations* animationsOf(GajoCitizen* g) {
     return g && g->behavior && g->behavior->actions ? g->behavior->actions->myanimations.get()
                                                     : nullptr;
@@ -102,8 +99,8 @@ float Actions::ataca(GajoCitizen* prey) {
     setTarget(o, prey->position());
     float result = 0.0f;
     if (prey->iEstado == GajoState::VIVO && o->iEstado == GajoState::VIVO) {
-        InteractionHandler* mine = handlerOf(o);
-        InteractionHandler* theirs = handlerOf(prey);
+        InteractionHandler* mine = BehaviorAI::handlerOf(o);
+        InteractionHandler* theirs = BehaviorAI::handlerOf(prey);
         if (prey->anim && mine && theirs) {
             mine->isInteracting = true;
             theirs->isInteracting = true;
@@ -173,8 +170,10 @@ float Actions::negoceia(GajoCitizen* prey, bool isTradingForReal) {
         }
         sum += q;
     }
-    if (InteractionHandler* h = handlerOf(o)) h->Memoria.ganhoTradingOrSocializing = sum;
-    if (InteractionHandler* h = handlerOf(prey)) h->Memoria.ganhoTradingOrSocializing = sum;
+    if (InteractionHandler* h = BehaviorAI::handlerOf(o))
+        h->Memoria.ganhoTradingOrSocializing = sum;
+    if (InteractionHandler* h = BehaviorAI::handlerOf(prey))
+        h->Memoria.ganhoTradingOrSocializing = sum;
     return sum >= 1.0f ? 1.0f - 1.0f / sum : 0.0f;
 }
 
@@ -211,7 +210,7 @@ float Actions::comeProdutor(GajoWorker* produtor) {
     }
     o->behavior->dispatcherSpeed = 12.0f;
     enableAnimator(o);
-    if (InteractionHandler* h = handlerOf(o))
+    if (InteractionHandler* h = BehaviorAI::handlerOf(o))
         h->Memoria.ganhoTradingOrSocializing = before <= 0.0f ? last / 0.01f : last / before;
     return total;
 }
@@ -224,8 +223,8 @@ float Actions::attemptMate(GajoCitizen* mate, bool isSocializingForReal) {
     if (mate && mate->iEstado == GajoState::VIVO && o->iEstado == GajoState::VIVO &&
         mate->behavior && mate->metabolism) {
         record(mate, What::ATTEMPT_MATE);
-        InteractionHandler* mine = handlerOf(o);
-        InteractionHandler* theirs = handlerOf(mate);
+        InteractionHandler* mine = BehaviorAI::handlerOf(o);
+        InteractionHandler* theirs = BehaviorAI::handlerOf(mate);
         InteractionAnimations* mateAnim = animationsOf(mate);
         Metabolism& mm = *mate->metabolism;
         if (mm.connectedness < 2.0f * mm.connectednessLevelForSuccessThreshold) {

@@ -18,12 +18,13 @@
 namespace Crowd {
 namespace {
 
-const std::vector<int>* genesOf(const GajoCitizen& g) {
-    return g.blueprint ? g.blueprint->dna.get() : nullptr;
+bool isBusy(GajoCitizen* g) {
+    const InteractionHandler* h = BehaviorAI::handlerOf(g);
+    return h && h->isInteracting;
 }
 
-bool interacting(const GajoCitizen& g) {
-    return g.behavior && g.behavior->Interacao() && g.behavior->Interacao()->isInteracting;
+const std::vector<int>* genesOf(const GajoCitizen& g) {
+    return g.blueprint ? g.blueprint->dna.get() : nullptr;
 }
 
 std::string num(float v) {
@@ -64,6 +65,10 @@ void BehaviorAI::restart() {
     o->stopRoutine(dispatcherCoRoutine);
     if (InteractionHandler* h = Interacao()) h->Memoria.listOfInteractionPartners.clear();
     if (Dispatcher* d = dispatcher.get()) dispatcherCoRoutine = o->startRoutine(d->init());
+}
+
+InteractionHandler* BehaviorAI::handlerOf(GajoCitizen* g) {
+    return g && g->behavior ? g->behavior->Interacao() : nullptr;
 }
 
 bool BehaviorAI::isTradingPartner(const GajoCitizen& me, const std::vector<int>* theirs) {
@@ -131,11 +136,11 @@ void BehaviorAI::scanNeighbourhood() {
         GajoCitizen* g = ref.get();
         if (!g || g->id == o->id || g->iEstado != GajoState::VIVO) continue;
         const float d = wf::Vec3::distance(here, g->position());
-        if (d < distanceToClosestPrey && !interacting(*g) && isTradingPartner(*o, genesOf(*g))) {
+        if (d < distanceToClosestPrey && !isBusy(g) && isTradingPartner(*o, genesOf(*g))) {
             closestPrey = g;
             distanceToClosestPrey = d;
         }
-        if (d < distanceToClosestMate && !interacting(*g) && isMate(*o, *g)) {
+        if (d < distanceToClosestMate && !isBusy(g) && isMate(*o, *g)) {
             closestMate = g;
             distanceToClosestMate = d;
         }

@@ -113,6 +113,8 @@ public:
     // chemical we seek; a mate seeks what we seek on at least two of three genes.
     static bool isTradingPartner(const GajoCitizen& me, const std::vector<int>* theirs);
     static bool isMate(const GajoCitizen& me, const GajoCitizen& them);
+    // A citizen's interaction handler; null for none, or once its mind has died.
+    static InteractionHandler* handlerOf(GajoCitizen* g);
 
 private:
     void play(int r);

@@ -13,11 +13,6 @@
 #include "platform/Scene.h"
 
 namespace Crowd {
-namespace {
-InteractionHandler* handlerOf(GajoCitizen* g) {
-    return g && g->behavior ? g->behavior->Interacao() : nullptr;
-}
-}  // namespace
 
 wf::Routine Dispatcher::init() {
     // The routine belongs to the owner, so this component may go while it sleeps.
@@ -26,7 +21,7 @@ wf::Routine Dispatcher::init() {
     co_await wf::waitSeconds(1.0f);
     while (life->alive && _owner) {
         GajoCitizen* o = _owner.get();
-        InteractionHandler* h = handlerOf(o);
+        InteractionHandler* h = BehaviorAI::handlerOf(o);
         if (o->iEstado != GajoState::VIVO || !h) {
             co_await wf::nextFrame();
             continue;
@@ -39,7 +34,7 @@ wf::Routine Dispatcher::init() {
             case InteractionState::WANTS_TO_GET_LINK: {
                 co_await wf::waitSeconds(o->behavior->dispatcherSpeed);
                 if (!life->alive) co_return;
-                if (InteractionHandler* again = handlerOf(_owner.get()))
+                if (InteractionHandler* again = BehaviorAI::handlerOf(_owner.get()))
                     again->interactionState = InteractionState::IN_LINK;
                 co_await wf::nextFrame();
                 break;

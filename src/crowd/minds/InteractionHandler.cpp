@@ -23,9 +23,6 @@ BodyAnimator* animatorOf(GajoCitizen* g) {
     WalkerAI* w = g ? g->walker.get() : nullptr;
     return w ? w->Animacao() : nullptr;
 }
-InteractionHandler* handlerOf(GajoCitizen* g) {
-    return g && g->behavior ? g->behavior->Interacao() : nullptr;
-}
 void clearFlags(GajoCitizen* g) {
     if (BodyAnimator* a = animatorOf(g)) {
         a->setBool("interact", false);
@@ -52,7 +49,7 @@ void InteractionHandler::setInteractingPartner(GajoCitizen* p) {
 
 void InteractionHandler::start(GajoCitizen* outro, float duracao) {
     GajoCitizen* self = _parent.get();
-    InteractionHandler* other = handlerOf(outro);
+    InteractionHandler* other = BehaviorAI::handlerOf(outro);
     if (!self || !outro || !other) return;
     _partner = outro;
     other->_partner = self;
@@ -105,7 +102,7 @@ void InteractionHandler::stop() {
 
     GajoCitizen* partner = _partner.get();
     if (partner && partner->iEstado == GajoState::VIVO) {
-        if (InteractionHandler* other = handlerOf(partner)) {
+        if (InteractionHandler* other = BehaviorAI::handlerOf(partner)) {
             other->interactionState = InteractionState::NEPIA;
             other->isInteracting = false;
             other->Memoria.typeOfInteraction = TypeRelationship::VOID;

@@ -12,13 +12,16 @@ std::vector<Estado>& MarkovTemplate::stateList() {
     return list;
 }
 
-void MarkovTemplate::newState(const std::string& titulo) {
-    auto& list = stateList();
+void MarkovTemplate::newState(std::vector<Estado>& list, const std::string& titulo, Tipo tipo) {
     Estado e;
     e.id = static_cast<int>(list.size());
     e.titulo = titulo;
-    e.tipo = Tipo::procedural;
+    e.tipo = tipo;
     list.push_back(std::move(e));
+}
+
+void MarkovTemplate::newState(const std::string& titulo) {
+    newState(stateList(), titulo, Tipo::procedural);
 }
 
 Estado* MarkovTemplate::getState(std::vector<Estado>& list, int id) {

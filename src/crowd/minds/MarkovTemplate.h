@@ -30,6 +30,7 @@ public:
     static void showInternalMarkov();
 
     // Shared by both template kinds: weights 1/k, k the number of distinct targets of a state.
+    static void newState(std::vector<Estado>& list, const std::string& titulo, Tipo tipo);
     static void distribuiProbabilidades(std::vector<Estado>& list);
     static void deleteState(std::vector<Estado>& list, int id);
     static Estado* getState(std::vector<Estado>& list, int id);

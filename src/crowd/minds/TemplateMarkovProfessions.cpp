@@ -10,11 +10,7 @@ std::vector<Estado>& TemplateMarkovProfessions::stateList() {
 }
 
 void TemplateMarkovProfessions::newState(const std::string& titulo) {
-    auto& list = stateList();
-    Estado e;
-    e.id = static_cast<int>(list.size());
-    e.titulo = titulo;
-    list.push_back(std::move(e));
+    MarkovTemplate::newState(stateList(), titulo, Tipo::performativo);
 }
 
 void TemplateMarkovProfessions::addTransition(int origin, int destiny, std::vector<Sensor> condicao,
