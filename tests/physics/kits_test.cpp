@@ -4,6 +4,7 @@
 #include "platform/kits/ArcadeCar.h"
 #include "platform/kits/CarFollowCamera.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/ui/Button.h"
 
 namespace wf::test {
 namespace {
@@ -21,11 +22,19 @@ protected:
         drive = car->addComponent<ArcadeCar>();
         canvas = &object("VehicleControls", {0, 0, 0});
         drive->controlCanvas = canvas;
+        // The accelerator of the driving controls, bound as a scene file would bind it.
+        accelerator = object("Accelerate", {0, 0, 0}, canvas).addComponent<Button>();
+        OpBinding press;
+        press.target = drive;
+        press.op = "setThrottle";
+        press.arg = 1.0f;
+        accelerator->onClick.push_back(press);
         record(*car, true);
     }
     GameObject* car = nullptr;
     GameObject* canvas = nullptr;
     ArcadeCar* drive = nullptr;
+    Button* accelerator = nullptr;
 };
 
 // The car drives into the destination trigger ahead of it, whichever control moves it.
@@ -42,7 +51,7 @@ TEST_P(CarInputTest, DrivesIntoATriggerAhead) {
     if (GetParam())
         engine.input().setVirtualAxis("Vertical", 1);
     else
-        drive->setDriveInput(1, 0);
+        ASSERT_TRUE(accelerator->press());
     for (int i = 0; i < 300 && log.empty(); ++i) engine.frame();
     EXPECT_EQ(takeLog(),
               (Log{"Car enter Destination#Destination", "Destination enter Car#Player"}));
@@ -77,8 +86,10 @@ TEST_F(CarTest, ShowsItsDrivingControlsWhileEnabled) {
     EXPECT_TRUE(canvas->activeSelf());
     drive->setEnabled(false);
     EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_FALSE(accelerator->usable());
     drive->setEnabled(true);
     EXPECT_TRUE(canvas->activeSelf());
+    EXPECT_TRUE(accelerator->usable());
 }
 
 // Both cameras end up framing their target from where they are meant to be, and a disabled one

@@ -55,6 +55,31 @@ TEST_F(PhysicsTest, ReadsCollidersAndBodiesFromASceneFile) {
     EXPECT_EQ(takeLog(), std::vector<std::string>{"Cat enter Coin#Dollar"});
 }
 
+// Contacts open when the scene goes are dropped without telling the dying scene anything, and
+// contacts in the next scene start afresh.
+TEST_F(PhysicsTest, SceneChangeDropsOpenContactsQuietly) {
+    GameObject& gate = object("Gate", {0, 0, 0});
+    box(gate, {2, 2, 2}, true);
+    record(gate);
+    GameObject& ball = object("Ball", {0, 0, 0});
+    sphere(ball, 0.5f);
+    record(ball);
+    fixedSteps(1);
+    ASSERT_EQ(physics().openContactCount(), 1u);
+    takeLog();
+
+    std::optional<std::string> error;
+    auto next = load(engine, R"({"objects": [
+        {"name": "Coin", "components": [{"type": "SphereCollider", "isTrigger": true}]},
+        {"name": "Cat", "components": [{"type": "SphereCollider"}]}]})",
+                     &error);
+    ASSERT_FALSE(error) << *error;
+    engine.replaceScene(std::move(next));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{});
+    fixedSteps(1);
+    EXPECT_EQ(physics().openContactCount(), 1u) << "the coin and the cat, nothing older";
+}
+
 TEST_F(PhysicsTest, RejectsUnknownConstraintNamesWithThePlace) {
     const char* json = R"({"objects": [{"name": "Cat", "components": [
         {"type": "Rigidbody", "constraints": ["FreezeRotationQ"]}]}]})";

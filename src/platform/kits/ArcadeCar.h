@@ -13,8 +13,10 @@ class TypeBuilder;
 
 // An arcade car: each fixed step it sets its rigid body's velocity from throttle and steering,
 // with grip that kills sideways sliding. It is steered by the virtual axes and by the on-screen
-// driving controls (setDriveInput), added together. Its driving-control canvas is shown while
-// the car is enabled. Needs a Rigidbody (added if missing) and a collider on the same object.
+// driving controls, added together; the controls' buttons bind the operations "setThrottle" and
+// "setSteer" with their value as argument. Its driving-control canvas is shown while the car is
+// enabled. Needs a Rigidbody (added if missing) and a collider on the same object; it keeps the
+// body upright and takes the friction off its solid volumes (the grip is its own).
 class ArcadeCar : public Component {
 public:
     void awake() override;

@@ -30,14 +30,14 @@ struct ColliderShape {
 // begin and end to the components of both objects). Without a Rigidbody on the object or a parent
 // it is static and follows its transform; with one, a solid collider is part of that body.
 // A trigger reports any volume it overlaps, static ones included (no body is needed on either
-// side), except volumes of its own object or of its own body.
+// side), except volumes of its own object or of its own body. Setters may be called at any
+// time; the volume changes at the next fixed step or query.
 class Collider : public Component {
 public:
     Collider();
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
-    // May be called at any time; takes effect at the next fixed step or query.
     void setTrigger(bool trigger);
     // Offset of the volume from the object's origin, in the object's local units.
     Vec3 center() const { return center_; }

@@ -63,7 +63,8 @@ struct FieldCodec<RigidbodyConstraints> {
 // A simulated body: the object moves under gravity, forces and contacts, and the physics
 // step writes its pose back to the transform. A kinematic body is moved by its transform
 // (or movePosition) and pushes dynamic bodies without being pushed. Its solid colliders are
-// those on this object and on children without a Rigidbody of their own.
+// those on this object and on children without a Rigidbody of their own. Every setter may be
+// called at any time; changes reach the physics world at the next fixed step.
 class Rigidbody : public Component {
 public:
     Rigidbody() = default;
