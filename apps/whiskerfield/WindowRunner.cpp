@@ -59,7 +59,10 @@ bool pumpEvents(Running& r) {
 
 int play(Running& r) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Uint64 last = begin;
+    long long frames = 0;
+    double deadline = 0;  // seconds since begin when the next frame is due
     while (!r.engine.quitRequested()) {
         Uint64 start = SDL_GetPerformanceCounter();
         if (!pumpEvents(r)) break;
@@ -70,13 +73,21 @@ int play(Running& r) {
         r.engine.frame(std::clamp(delta, 0.0f, 0.25f));
         if (r.sound) r.sound->update();
         r.window.present();
+        ++frames;
         if (!r.window.presentWaits()) {
-            // No vsync to wait for: keep to the display's rate rather than spin.
-            double target = 1.0 / r.window.refreshRate();
-            double spent = (SDL_GetPerformanceCounter() - start) / frequency;
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+            // No vsync to wait for: keep to the display's rate rather than spin, against a
+            // deadline so that the rounding of each wait does not add up.
+            const double target = 1.0 / r.window.refreshRate();
+            double now = (SDL_GetPerformanceCounter() - begin) / frequency;
+            deadline = std::max(deadline + target, now - target);
+            if (deadline > now) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000.0));
         }
     }
+    double seconds = (SDL_GetPerformanceCounter() - begin) / frequency;
+    char line[96];
+    std::snprintf(line, sizeof line, "Window: %lld frames in %.1f s (%.0f per second)", frames,
+                  seconds, seconds > 0 ? frames / seconds : 0.0);
+    wf::Log::info(line);
     return 0;
 }
 

@@ -7,7 +7,11 @@ namespace wf {
 std::string inputKeyName(int code) {
     if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(code));
     if (code >= SDLK_0 && code <= SDLK_9) return std::string(1, static_cast<char>(code));
-    if (code >= SDLK_F1 && code <= SDLK_F12) return "f" + std::to_string(code - SDLK_F1 + 1);
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        std::string name = "f";
+        name += std::to_string(code - SDLK_F1 + 1);
+        return name;
+    }
     switch (code) {
         case SDLK_SPACE:
             return "space";

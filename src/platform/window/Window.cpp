@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Log.h"
 
@@ -21,6 +22,22 @@ bool startVideo(bool allowOffscreen, std::string& error) {
         return true;
     }
     error += std::string("; offscreen: ") + SDL_GetError();
+    return false;
+}
+
+// Whether the renderer draws through a GL that runs on the processor (llvmpipe and the like, as
+// on machines without a graphics card or under Xvfb).
+bool softwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string::npos) return true;
     return false;
 }
 
@@ -49,6 +66,14 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     Uint32 rflags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (w->renderer_ && !options.software && softwareGl(w->renderer_) &&
+        !std::getenv("SDL_RENDER_DRIVER")) {
+        // A GL that rasterizes on the processor only adds copies to a picture we already drew
+        // there: SDL's own software renderer on the native framebuffer is several times faster.
+        SDL_DestroyRenderer(w->renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | rflags);
+    }
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -56,7 +81,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->renderer_, &info);
-    w->vsyncActive_ = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer accepts vsync but does not wait for it.
+    w->vsyncActive_ = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                      !(info.flags & SDL_RENDERER_SOFTWARE);
     return w;
 }
 
