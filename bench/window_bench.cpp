@@ -2,9 +2,10 @@
 // graphics card draws it. Run it under a display (xvfb-run works) so that presenting costs what it
 // costs on a desktop; without one it falls back to the dummy video driver and says so.
 //
-// The scene is the shipped "Gameplayfighting" when it exists, else a fixture of the same make:
-// two fighters of capsules, spheres and boxes on a floor before a backdrop, and a HUD of about
-// forty UI elements with their texts. Counters: median_ms and p90_ms per whole frame (game logic,
+// Two scenes: the shipped "Gameplayfighting" (skipped when it is missing), and a fixture of the
+// same make whose figure does not move with the scene's content: two fighters of capsules,
+// spheres and boxes on a floor before a backdrop, and a HUD of about forty UI elements with
+// their texts. Counters: median_ms and p90_ms per whole frame (game logic,
 // drawing, present), draw_ms for the drawing alone, and x_floor, the median against a frame that
 // only clears and presents the window, measured in the same run.
 #include <SDL.h>
@@ -194,7 +195,7 @@ struct Fight {
     wf::WindowSystem* drawing = nullptr;
     std::string scene;
 
-    Fight(wf::Window& window) {
+    Fight(wf::Window& window, const std::string& wanted) {
         dir = std::filesystem::temp_directory_path() /
               ("wf-window-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
@@ -208,9 +209,9 @@ struct Fight {
         auto system = std::make_unique<wf::WindowSystem>(*engine, window.renderer());
         drawing = system.get();
         engine->addSystem(std::move(system));
-        scene = engine->scenes().exists("Gameplayfighting") ? "Gameplayfighting" : "FightFixture";
         engine->scenes().registerScene("FightFixture", buildFightFixture);
-        if (!engine->scenes().loadNow(scene)) scene.clear();
+        scene = wanted;
+        if (!engine->scenes().exists(scene) || !engine->scenes().loadNow(scene)) scene.clear();
     }
     ~Fight() {
         engine.reset();
@@ -238,11 +239,11 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void BM_FightFrame(benchmark::State& state) {
+void benchFrames(benchmark::State& state, const std::string& sceneName) {
     auto window = openWindow();
     if (!window) return state.SkipWithError("no window");
-    Fight fight(*window);
-    if (fight.scene.empty()) return state.SkipWithError("the fight scene did not load");
+    Fight fight(*window, sceneName);
+    if (fight.scene.empty()) return state.SkipWithError("the scene is missing or did not load");
     fight.engine->runFrames(30);  // past the first frames' starts and first text renders
     std::vector<double> frames, draws;
     for (auto _ : state) {
@@ -271,6 +272,16 @@ void BM_FightFrame(benchmark::State& state) {
     if (gFloorMedianMs > 0) state.counters["x_floor"] = median / gFloorMedianMs;
     state.SetLabel(fight.scene + ", " + window->videoDriver() + ", " + window->rendererName());
 }
+// The shipped fight scene.
+void BM_FightFrame(benchmark::State& state) {
+    benchFrames(state, "Gameplayfighting");
+}
 BENCHMARK(BM_FightFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The fixture, for a figure that does not move with the scene's content.
+void BM_FightFixtureFrame(benchmark::State& state) {
+    benchFrames(state, "FightFixture");
+}
+BENCHMARK(BM_FightFixtureFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
