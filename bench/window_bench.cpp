@@ -34,6 +34,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimation.h"
+#include "platform/window/PngWriter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
 #include "whiskerfield/GameSetup.h"
@@ -264,6 +265,15 @@ void benchFrames(benchmark::State& state, const std::string& sceneName) {
         fight.drawing->renderer().render(wf::SceneRenderer::scenesOf(*fight.engine));
         draws.push_back(msSince(d));
         benchmark::DoNotOptimize(logicAndDraw);
+    }
+    // WF_BENCH_SHOT=folder keeps the last frame of each scene, to see what was timed.
+    if (const char* dir = std::getenv("WF_BENCH_SHOT")) {
+        fight.drawing->renderer().render(wf::SceneRenderer::scenesOf(*fight.engine));
+        int w = 0, h = 0;
+        auto pixels = window->readPixels(w, h);
+        std::string error;
+        wf::PngWriter::write(std::filesystem::path(dir) / (fight.scene + ".png"), w, h,
+                             pixels.data(), w, error);
     }
     double median = percentile(frames, 0.5);
     state.counters["median_ms"] = median;
