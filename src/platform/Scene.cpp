@@ -16,6 +16,9 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 Scene::~Scene() { unloadAll(); }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
+    // An object lives in the scene of its parent.
+    if (parent && &parent->gameObject().scene() != this)
+        return parent->gameObject().scene().createObject(std::move(name), parent);
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     if (parent) {
@@ -225,8 +228,13 @@ void Scene::unloadAll() {
 void Scene::transferRoot(GameObject& root, Scene& target) {
     if (&target == this) return;
     root.transform_.setParent(nullptr, true);
+    transferTree(root, target);
+}
+
+void Scene::transferTree(GameObject& object, Scene& target) {
+    if (&target == this) return;
     std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
+    collectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         auto it = std::find_if(objects_.begin(), objects_.end(),
                                [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });

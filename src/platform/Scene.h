@@ -71,6 +71,8 @@ public:
     void unloadAll();
     // Moves a root object (and its subtree) from this scene into `target`.
     void transferRoot(GameObject& root, Scene& target);
+    // Moves an object and its subtree into `target`, leaving the hierarchy as it is.
+    void transferTree(GameObject& object, Scene& target);
 
     // Hook delivery for one component (used by GameObject and Component).
     void wakeComponent(Component& c);

@@ -18,7 +18,6 @@ public:
         ctx_.setWhere(where);
         if (!j.is_object()) return fail("an object");
         const Json* spec = &j;
-        Json merged;
         if (j.contains("template")) {
             if (!j["template"].is_string()) return fail("\"template\" to be a resource path", "/template");
             auto tpl = ctx_.resources() ? ctx_.resources()->load<Template>(j["template"].get<std::string>()) : nullptr;
@@ -34,7 +33,6 @@ public:
             if (!header(*root, j, where, true)) return nullptr;
             return root;
         }
-        (void)merged;
         if (!spec->contains("name") || !(*spec)["name"].is_string()) return fail("a \"name\" string", "/name");
         GameObject& o = scene_.createObject((*spec)["name"].get<std::string>(), parent);
         created_.push_back(&o);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 namespace wf {
 
@@ -64,6 +65,9 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     Quat rot = rotation();
     Vec3 scale = lossyScale();
     detachFromParent();
+    // An object lives in the scene of its parent, so it goes (and survives) with it.
+    if (parent && &parent->owner_.scene() != &owner_.scene())
+        owner_.scene().transferTree(owner_, parent->owner_.scene());
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {

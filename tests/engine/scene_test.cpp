@@ -197,3 +197,21 @@ TEST_F(SceneTest, ReloadAndBuildIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurvivorTest, ChildrenPutUnderASurvivorSurviveWithIt) {
+    Engine engine;
+    engine.scenes().registerScene("One", [](Scene& s) { s.createObject("Thing"); });
+    engine.scenes().registerScene("Two", [](Scene& s) { s.createObject("Other"); });
+    ASSERT_TRUE(engine.scenes().loadNow("One"));
+    auto& keeper = engine.scene().createObject("Keeper");
+    engine.scenes().dontDestroyOnLoad(keeper);
+    GameObject* thing = engine.scene().find("Thing");
+    thing->transform().setParent(&keeper.transform());
+    ASSERT_TRUE(engine.scenes().loadNow("Two"));
+    EXPECT_EQ(engine.find("Keeper/Thing"), thing);
+    EXPECT_EQ(keeper.transform().child(0), &thing->transform());
+}
+
+}  // namespace
