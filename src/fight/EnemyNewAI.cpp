@@ -6,27 +6,17 @@
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
 #include "fight/HealthBar.h"
+#include "fight/StrikeVolumes.h"
 #include "frontend/AudioScript.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Prefs.h"
 
 EnemyNewAI* EnemyNewAI::instance = nullptr;
-
-namespace {
-
-void setVolume(wf::Scene& scene, const char* name, bool enabled) {
-    wf::GameObject* o = scene.find(name);
-    auto* volume = o ? o->getComponent<wf::CapsuleCollider>() : nullptr;
-    if (volume) volume->setEnabled(enabled);
-}
-
-}  // namespace
 
 void EnemyNewAI::describe(wf::TypeBuilder<EnemyNewAI>& t) {
     t.field("target", &EnemyNewAI::target)
@@ -191,8 +181,8 @@ void EnemyNewAI::strike(bool logged) {
         default:
             return;
     }
-    setVolume(gameObject().scene(), "lefthand", true);
-    setVolume(gameObject().scene(), "righthand", true);
+    StrikeVolumes::setEnabled(gameObject().scene(), "lefthand", true);
+    StrikeVolumes::setEnabled(gameObject().scene(), "righthand", true);
     for (const char* b : {"Attack", "Attack1", "Attack2"}) setBool(b, b == strikeBool);
     setBool("Ground", false);
     if (count == 3) count = 0;
@@ -217,9 +207,9 @@ void EnemyNewAI::onTriggerEnter(wf::Collider& other) {
 void EnemyNewAI::onTriggerExit(wf::Collider& other) {
     if (!other.compareTag("Foot")) return;
     wf::Log::info("playerfoot");
-    setVolume(gameObject().scene(), "head1", false);
-    setVolume(gameObject().scene(), "handright", false);
-    setVolume(gameObject().scene(), "handleft", false);
+    StrikeVolumes::setEnabled(gameObject().scene(), "head1", false);
+    StrikeVolumes::setEnabled(gameObject().scene(), "handright", false);
+    StrikeVolumes::setEnabled(gameObject().scene(), "handleft", false);
 }
 
 void EnemyNewAI::Setstrings() {

@@ -6,21 +6,15 @@
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
 #include "fight/HealthBar.h"
+#include "fight/StrikeVolumes.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 
 namespace {
 
 // The strike states whose bool the physics step clears once they play.
 constexpr const char* kStrikeStates[] = {"Attack", "Attack1", "Attack2", "Attack3", "Attack4"};
-
-void setVolume(wf::Scene& scene, const char* name, bool enabled) {
-    wf::GameObject* o = scene.find(name);
-    auto* volume = o ? o->getComponent<wf::CapsuleCollider>() : nullptr;
-    if (volume) volume->setEnabled(enabled);
-}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ void PlatformerCharacter2D::playHitSound() {
 }
 
 void PlatformerCharacter2D::enableVolume(const char* name) {
-    setVolume(gameObject().scene(), name, true);
+    StrikeVolumes::setEnabled(gameObject().scene(), name, true);
 }
 
 void PlatformerCharacter2D::jump() {
@@ -194,6 +188,6 @@ void PlatformerCharacter2D::onTriggerEnter(wf::Collider& other) {
 
 void PlatformerCharacter2D::onTriggerExit(wf::Collider& other) {
     if (!other.compareTag("EnemyFoot")) return;
-    setVolume(gameObject().scene(), "lefthand", false);
-    setVolume(gameObject().scene(), "righthand", false);
+    StrikeVolumes::setEnabled(gameObject().scene(), "lefthand", false);
+    StrikeVolumes::setEnabled(gameObject().scene(), "righthand", false);
 }
