@@ -146,6 +146,8 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
     wf::Window::Options windowOptions;
     windowOptions.allowOffscreen = shot != nullptr;
     windowOptions.vsync = shot == nullptr;
+    // Pictures come from SDL's own software renderer, the same on every machine.
+    windowOptions.software = shot != nullptr;
     std::string error;
     auto window = wf::Window::open(windowOptions, error);
     if (!window) {
