@@ -1,6 +1,7 @@
 #include "ads/RewardRule.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Coins.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* kBalanceKey = "ToatlEarning";
+constexpr std::string_view kRewardedPlacement = "Rewarded_Android";
 
 std::function<bool()>& carReachedProbe() {
     static std::function<bool()> probe;
@@ -48,8 +50,10 @@ void RewardRule::setCarReachedProbe(std::function<bool()> probe) {
 
 wf::adsdk::ShowListener RewardRule::payOnCompletion() {
     wf::adsdk::ShowListener l;
-    l.onComplete = [](const std::string&, wf::adsdk::ShowCompletionState state) {
-        if (state == wf::adsdk::ShowCompletionState::Completed) applyForActiveScene();
+    // Only the rewarded placement pays: an interstitial watched to the end earns nothing.
+    l.onComplete = [](const std::string& placement, wf::adsdk::ShowCompletionState state) {
+        if (placement == kRewardedPlacement && state == wf::adsdk::ShowCompletionState::Completed)
+            applyForActiveScene();
     };
     return l;
 }

@@ -21,8 +21,8 @@ public:
     // it; until it does (or with an empty function) the car counts as not reached.
     static void setCarReachedProbe(std::function<bool()> probe);
 
-    // Listener for a rewarded show of the placement network: a video that completes pays by
-    // the rule for the scene active when the completion reaches the main thread; a skipped,
-    // failed or unclear one pays nothing.
+    // Listener for a show of the placement network: a "Rewarded_Android" video that completes
+    // pays by the rule for the scene active when the completion reaches the main thread; a
+    // skipped, failed or unclear one, or any other placement, pays nothing.
     static wf::adsdk::ShowListener payOnCompletion();
 };

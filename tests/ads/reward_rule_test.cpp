@@ -135,19 +135,21 @@ TEST_F(PlacementNetworkTest, RefusedInitialisation) {
 TEST_F(PlacementNetworkTest, ARewardedVideoPaysByTheRuleOnlyWhenWatchedToTheEnd) {
     using Outcome = PlacementAdNetwork::ShowOutcome;
     struct Case {
+        const char* placement;
         Outcome outcome;
         int after;
-    } cases[] = {{Outcome::Completed, 700},
-                 {Outcome::Skipped, 350},
-                 {Outcome::Unknown, 350},
-                 {Outcome::Failed, 350}};
+    } cases[] = {{"Rewarded_Android", Outcome::Completed, 700},
+                 {"Rewarded_Android", Outcome::Skipped, 350},
+                 {"Rewarded_Android", Outcome::Unknown, 350},
+                 {"Rewarded_Android", Outcome::Failed, 350},
+                 {"Interstitial_Android", Outcome::Completed, 350}};
     initialise();
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.outcome));
+        SCOPED_TRACE(testing::Message() << c.placement << " " << static_cast<int>(c.outcome));
         settings(true, c.outcome);
         wf::Prefs::setInt("ToatlEarning", 350);
         wf::Time::setTimeScale(0);  // a video may end while the game is frozen
-        network().show("Rewarded_Android", RewardRule::payOnCompletion());
+        network().show(c.placement, RewardRule::payOnCompletion());
         network().waitForWorkers();
         EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 350) << "nothing is paid off the main thread";
         h.frames(1);
