@@ -132,6 +132,20 @@ TEST_F(PlacementNetworkTest, RefusedInitialisation) {
     }
 }
 
+TEST_F(PlacementNetworkTest, AskingAgainOnceInitialisedCompletesAgain) {
+    initialise();
+    settings(false);  // what a fresh start would be refused no longer matters
+    int completed = 0, failed = 0;
+    network().initialize("test-game", true,
+                         {[&] { ++completed; },
+                          [&](wf::adsdk::InitializationError, const std::string&) { ++failed; }});
+    network().waitForWorkers();
+    h.frames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(network().isInitialized());
+}
+
 TEST_F(PlacementNetworkTest, ARewardedVideoPaysByTheRuleOnlyWhenWatchedToTheEnd) {
     using Outcome = PlacementAdNetwork::ShowOutcome;
     struct Case {

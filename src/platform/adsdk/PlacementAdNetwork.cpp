@@ -120,7 +120,9 @@ void PlacementAdNetwork::later(int delayMs, std::function<void()> deliver) {
 void PlacementAdNetwork::initialize(std::string gameId, bool /*testMode*/,
                                     InitializationListener listener) {
     Settings s = settings();
-    bool ok = s.initialises && !gameId.empty();
+    // Once initialised the network stays so; asking again reports completion again rather
+    // than a failure the network's state would contradict.
+    bool ok = isInitialized() || (s.initialises && !gameId.empty());
     later(s.delayMs, [this, ok, empty = gameId.empty(), listener = std::move(listener)] {
         if (ok) {
             initialized_.store(true);
