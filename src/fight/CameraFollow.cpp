@@ -26,10 +26,10 @@ void CameraFollow::SetPlayerAsTarget() {
 }
 
 void CameraFollow::start() {
-    if (!target) {
-        SetPlayerAsTarget();
-        return;
-    }
+    // A target found here is placed on at once too, so the first frame does not pan in from
+    // wherever the scene left the camera.
+    if (!target) SetPlayerAsTarget();
+    if (!target) return;
     wf::Vec3 t = target->transform().position();
     transform().setPosition({t.x, t.y - heightOffset, t.z + distanceToTarget});
 }

@@ -47,25 +47,31 @@ TEST_F(CameraFollowTest, FindsThePlayerAndThenFollowsWithDamping) {
     EXPECT_NEAR(camPos().z, -10 + (4 - 10 + 10) * k, 1e-4f);
 }
 
-TEST_F(CameraFollowTest, StartPutsTheCameraOnAGivenTarget) {
-    wf::test::SceneHarness fresh;
-    fresh.addScene("Given", [](wf::Scene& s) {
-        auto& t = s.createObject("T");
-        t.transform().setPosition({4, 2, 1});
-        auto* c = s.createObject("Camera").addComponent<CameraFollow>();
-        c->target = &t;
-        c->heightOffset = -3;
-        c->distanceToTarget = -8;
-        c->DampX = c->DampY = c->DampZ = 0;  // hold still after the start
-        c->MinLeft = 100;
-        c->MaxRight = -100;
-    });
-    ASSERT_TRUE(fresh.load("Given"));
-    fresh.frames(1);
-    wf::Vec3 p = fresh.object("Camera")->transform().position();
-    EXPECT_FLOAT_EQ(p.x, 4);
-    EXPECT_FLOAT_EQ(p.y, 5);
-    EXPECT_FLOAT_EQ(p.z, -8);
+TEST_F(CameraFollowTest, StartPutsTheCameraOnItsTargetGivenOrFound) {
+    for (bool given : {true, false}) {
+        SCOPED_TRACE(given ? "given" : "found by the Player tag");
+        wf::test::SceneHarness fresh;
+        fresh.addScene("Given", [given](wf::Scene& s) {
+            auto& t = s.createObject("T");
+            t.transform().setPosition({4, 2, 1});
+            if (!given) t.setTag("Player");
+            auto& cam = s.createObject("Camera");
+            cam.transform().setPosition({-30, 20, 40});
+            auto* c = cam.addComponent<CameraFollow>();
+            if (given) c->target = &t;
+            c->heightOffset = -3;
+            c->distanceToTarget = -8;
+            c->DampX = c->DampY = c->DampZ = 0;  // hold still after the start
+            c->MinLeft = 100;
+            c->MaxRight = -100;
+        });
+        ASSERT_TRUE(fresh.load("Given"));
+        fresh.frames(1);
+        wf::Vec3 p = fresh.object("Camera")->transform().position();
+        EXPECT_FLOAT_EQ(p.x, 4);
+        EXPECT_FLOAT_EQ(p.y, 5);
+        EXPECT_FLOAT_EQ(p.z, -8);
+    }
 }
 
 TEST_F(CameraFollowTest, XStaysWithinTheBoundsAndTheLowerBoundWins) {
