@@ -35,11 +35,24 @@ void Counter::awake() {
 }
 
 void Counter::Count(int amount) {
-    startRoutine("CountTo", amount);
+    begin("CountTo", amount, amount);
 }
 
 void Counter::CountNegative(int amount) {
-    startRoutine("CountFrom", amount);
+    begin("CountFrom", amount, -static_cast<long long>(amount));
+}
+
+void Counter::begin(const char* routine, int amount, long long delta) {
+    if (gameObject().activeInHierarchy()) {
+        startRoutine(routine, amount);
+        return;
+    }
+    // An inactive object runs no routines; a purchase or reward asked of it still changes the
+    // balance, at once, instead of being dropped.
+    wf::Log::warning("Counter on '" + name() + "' is inactive; " + std::to_string(delta) +
+                     " coins are committed without the count");
+    wf::Prefs::setInt(kBalanceKey, Coins::saturatingAdd(wf::Prefs::getInt(kBalanceKey), delta));
+    show();
 }
 
 wf::Routine Counter::CountTo(int amount) {

@@ -42,6 +42,8 @@ private:
         float timer = 0;
     };
 
+    // Starts the named routine, or commits `delta` at once when the object is inactive.
+    void begin(const char* routine, int amount, long long delta);
     wf::Routine countBy(long long delta);
     // The value on show: the stored balance plus every running count's share so far.
     long long shownValue() const;

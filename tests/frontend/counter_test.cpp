@@ -166,6 +166,17 @@ TEST_F(CounterTest, CountsCutShortAreCommittedOnce) {
     EXPECT_EQ(balance(), 1250);
 }
 
+TEST_F(CounterTest, AnInactiveCounterStillChangesTheBalance) {
+    open(100);
+    h.object("Coins")->setActive(false);
+    counter->Count(30);
+    counter->CountNegative(500);
+    EXPECT_EQ(balance(), -370) << "nothing to animate, but no coins are dropped";
+    h.object("Coins")->setActive(true);
+    h.seconds(1.0f);
+    EXPECT_EQ(balance(), -370);
+}
+
 TEST_F(CounterTest, DisablingTheComponentAloneLetsTheCountFinish) {
     open(10);
     counter->Count(5);
