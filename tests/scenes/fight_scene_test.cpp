@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "core/CountryTable.h"
 #include "core/StaticVariables.h"
 #include "fight/HealthBar.h"
 #include "platform/Engine.h"
+#include "platform/Shape.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
@@ -196,6 +199,46 @@ TEST_P(FightSceneTest, GivingUpEndsTheFightAsALoss) {
     EXPECT_TRUE(inScene("GameOver"));
     EXPECT_EQ(h.store().getInt("TimesUp"), 3);
     EXPECT_EQ(h.store().getString("UKCat"), "null");
+}
+
+TEST_P(FightSceneTest, StartMenuFromThePauseLeavesWithTheTimeScaleBackAtOne) {
+    h.addScene("StartScene", [](wf::Scene&) {});
+    start();
+    ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
+    ASSERT_TRUE(h.press("Canvas/PauseScreen/StartMenu"));
+    EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    EXPECT_EQ(h.store().getString("UKCat"), "null");
+    h.frames(1);
+    EXPECT_TRUE(inScene("StartScene"));
+    EXPECT_EQ(h.store().getInt("TimesUp"), 0) << "leaving is not a lost fight";
+}
+
+// The opponents and spots are listed by slot, which is not the roster's order: every country's
+// key must wake that country's cat, and the chosen fighter must wear that country's skin.
+TEST_P(FightSceneTest, EveryCountryWakesItsOwnCatAtItsOwnSpot) {
+    for (const Country& c : CountryTable::byNumberOrder()) {
+        SCOPED_TRACE(c.opponentKey);
+        StaticVariables::selectedRooster = c.number;
+        wf::test::SceneHarness fresh;
+        std::string key(c.opponentKey);
+        fresh.store().setString(key, key);
+        ASSERT_TRUE(fresh.load(GetParam()));
+        for (const Country& other : CountryTable::byNumberOrder()) {
+            std::string path = "Opponents/" + std::string(other.opponentKey) + "/EnemyRooster";
+            ASSERT_NE(fresh.object(path), nullptr) << path;
+            EXPECT_EQ(fresh.object(path)->activeSelf(), &other == &c) << path;
+        }
+        std::string rival = "Opponents/" + key + "/EnemyRooster";
+        EXPECT_EQ(fresh.get<wf::Shape>(rival + "/Body")->material->name, c.skinMaterial);
+        EXPECT_LE(fresh.get<wf::NavMeshAgent>(rival)->stoppingDistance(), 2.3f);
+        ASSERT_NE(HealthBar::of(*fresh.object(rival)), nullptr);
+        for (const char* hand : {"/lefthand", "/righthand"})
+            EXPECT_EQ(fresh.object(rival + hand)->tag(), "EnemyFoot") << hand;
+        EXPECT_EQ(fresh.object("PlayerCat")->transform().position(),
+                  fresh.object("Spots/Spot" + std::to_string(c.slot))->transform().position());
+        EXPECT_EQ(fresh.get<wf::Shape>("PlayerCat/Body")->material->name, c.skinMaterial);
+    }
+    StaticVariables::selectedRooster = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FightSceneTest,
