@@ -10,7 +10,7 @@
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeReach.h"
 #include "platform/TypeRegistry.h"
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateBehaviour.h"
 
 void registerFightTypes() {
     auto& r = wf::TypeRegistry::global();
@@ -22,6 +22,6 @@ void registerFightTypes() {
     r.add<EnemyNewAI>("EnemyNewAI");
     r.add<HitSpark>("HitSpark");
     r.add<StrikeReach>("StrikeReach");
-    if (!wf::StateMachineBehaviour::isRegistered("HitReactionEnd"))
-        wf::StateMachineBehaviour::registerType<HitReactionEnd>("HitReactionEnd");
+    if (!wf::StateBehaviour::isRegistered("HitReactionEnd"))
+        wf::StateBehaviour::registerType<HitReactionEnd>("HitReactionEnd");
 }

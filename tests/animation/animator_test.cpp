@@ -15,8 +15,8 @@
 #include "platform/Scene.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/AnimatorOverrideController.h"
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/ClipOverrides.h"
+#include "platform/animation/StateBehaviour.h"
 
 using namespace wf;
 
@@ -32,7 +32,7 @@ std::shared_ptr<AnimatorController> parse(const std::string& text) {
 }
 
 // Counts what the states it is attached to report.
-struct Recorder : StateMachineBehaviour {
+struct Recorder : StateBehaviour {
     static inline std::vector<std::string> log;
     void onStateEnter(Animator&, const AnimatorStateInfo& s, int layer) override {
         log.push_back("enter " + name(s) + " " + std::to_string(layer));
@@ -160,7 +160,7 @@ TEST_F(AnimatorTest, TriggerWaitsUntilItsTransitionCanBeTaken) {
 }
 
 TEST_F(AnimatorTest, StateBehavioursAreToldWhenTheirStateIsLeft) {
-    StateMachineBehaviour::registerType<Recorder>("TestRecorder");
+    StateBehaviour::registerType<Recorder>("TestRecorder");
     auto c = parse(R"({
       "parameters": [{"name": "Attack", "type": "bool"}],
       "layers": [{"name": "Base Layer", "states": [
@@ -309,7 +309,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheBodyUnlessAHookDoes) {
 }
 
 TEST_F(AnimatorTest, OverrideControllerReplacesNamedClips) {
-    auto o = std::make_shared<AnimatorOverrideController>(controller);
+    auto o = std::make_shared<ClipOverrides>(controller);
     o->set("Walk", AnimationClip{"Sneak", 2.0f, true, {{0, 0, 0.5f}, 0}});
     anim->setController(o);
     anim->setApplyRootMotion(true);

@@ -13,7 +13,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/ClipOverrides.h"
 #include "support/TempDir.h"
 
 using namespace wf;
@@ -110,12 +110,12 @@ TEST_F(ControllerFiles, ABadFileDoesNotLoadAndTheLogNamesFileAndPath) {
                          "state of layer 'Base Layer', not 'Run'"))
         << (log.texts().empty() ? "" : log.texts().front());
 
-    EXPECT_FALSE(engine.resources().load<AnimatorOverrideController>("Animators/Wrong"));
+    EXPECT_FALSE(engine.resources().load<ClipOverrides>("Animators/Wrong"));
     EXPECT_TRUE(
         log.containsPart("Wrong.override.json: /clips/Run: the name of a clip the "
                          "controller plays, not 'Run'"));
 
-    auto o = engine.resources().load<AnimatorOverrideController>("Animators/Sneaky");
+    auto o = engine.resources().load<ClipOverrides>("Animators/Sneaky");
     ASSERT_TRUE(o);
     ASSERT_TRUE(o->controller);
     ASSERT_NE(o->find("Walk"), nullptr);

@@ -55,7 +55,7 @@ void Animator::setController(std::shared_ptr<AnimatorController> controller) {
         bind();
 }
 
-void Animator::setController(std::shared_ptr<AnimatorOverrideController> controller) {
+void Animator::setController(std::shared_ptr<ClipOverrides> controller) {
     override_ = std::move(controller);
     if (override_) controller_ = override_->controller;
     if (updating_)
@@ -80,7 +80,7 @@ void Animator::bind() {
         auto& perState = behaviours_.emplace_back(l.states.size());
         for (size_t s = 0; s < l.states.size(); ++s)
             for (auto& name : l.states[s].behaviours)
-                if (auto b = StateMachineBehaviour::create(name))
+                if (auto b = StateBehaviour::create(name))
                     perState[s].push_back(std::move(b));
     }
 }
@@ -329,7 +329,7 @@ void Animator::notify(bool exit, int layer, int state, float time) {
     for (size_t i = 0; i < attached_.size(); ++i) {
         if (attached_[i].hash != info.fullPathHash && attached_[i].hash != info.shortNameHash)
             continue;
-        StateMachineBehaviour* b = attached_[i].behaviour.get();
+        StateBehaviour* b = attached_[i].behaviour.get();
         if (exit)
             b->onStateExit(*this, info, layer);
         else

@@ -10,9 +10,9 @@
 #include "platform/Math.h"
 #include "platform/TypeRegistry.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/ClipOverrides.h"
 #include "platform/animation/AnimatorStateInfo.h"
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateBehaviour.h"
 
 namespace wf {
 
@@ -39,12 +39,12 @@ public:
 
     // The controller being played (an override controller's base, when one is set).
     const std::shared_ptr<AnimatorController>& controller() const { return bound_; }
-    const std::shared_ptr<AnimatorOverrideController>& overrideController() const {
+    const std::shared_ptr<ClipOverrides>& overrideController() const {
         return override_;
     }
     // Assigning starts the controller afresh: default states, default parameter values.
     void setController(std::shared_ptr<AnimatorController> controller);
-    void setController(std::shared_ptr<AnimatorOverrideController> controller);
+    void setController(std::shared_ptr<ClipOverrides> controller);
     void setController(std::nullptr_t) { setController(std::shared_ptr<AnimatorController>()); }
 
     // Parameters, by name or by stringToHash(name). Unknown names and wrong types are logged
@@ -203,7 +203,7 @@ private:
     };
     struct Attached {
         int hash;
-        std::unique_ptr<StateMachineBehaviour> behaviour;
+        std::unique_ptr<StateBehaviour> behaviour;
     };
 
     void bind();
@@ -226,14 +226,14 @@ private:
     int addListener(std::string_view state, StateListener fn, bool exit);
 
     std::shared_ptr<AnimatorController> controller_;  // the "controller" field
-    std::shared_ptr<AnimatorOverrideController> override_;
+    std::shared_ptr<ClipOverrides> override_;
     std::shared_ptr<AnimatorController> bound_;
     float speed_ = 1;
     bool applyRootMotion_ = false;
 
     std::vector<ParamValue> params_;
     std::vector<LayerRun> layers_;
-    std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
+    std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours_;
     std::vector<Attached> attached_;
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;

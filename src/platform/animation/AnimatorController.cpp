@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/animation/ControllerJson.h"
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateBehaviour.h"
 
 namespace wf {
 
@@ -231,7 +231,7 @@ bool readLayer(const Json& j, const std::string& where, const AnimatorController
             if (!b.is_array()) return cj::fail(error, bw, "a list of behaviour names");
             for (size_t k = 0; k < b.size(); ++k) {
                 if (!b[k].is_string() ||
-                    !StateMachineBehaviour::isRegistered(b[k].get<std::string>()))
+                    !StateBehaviour::isRegistered(b[k].get<std::string>()))
                     return cj::fail(error, cj::at(bw, k),
                                     "the name of a registered state behaviour, not " + b[k].dump());
                 st.behaviours.push_back(b[k].get<std::string>());

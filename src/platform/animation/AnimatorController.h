@@ -52,7 +52,7 @@ struct AnimatorState {
     float speed = 1;
     int speedParameter = -1;  // float parameter multiplying the speed, or -1
     std::vector<AnimatorTransition> transitions;
-    std::vector<std::string> behaviours;  // StateMachineBehaviour type names
+    std::vector<std::string> behaviours;  // StateBehaviour type names
 };
 
 struct AnimatorLayer {

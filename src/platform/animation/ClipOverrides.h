@@ -18,10 +18,10 @@ namespace wf {
 // Resources/<path>.override.json:
 //   {"controller": "Animators/Worker", "clips": {"state1": {"clip": "Mine", "length": 2.5}}}
 // or built in code and handed to Animator::setController.
-class AnimatorOverrideController {
+class ClipOverrides {
 public:
-    AnimatorOverrideController() = default;
-    explicit AnimatorOverrideController(std::shared_ptr<AnimatorController> base)
+    ClipOverrides() = default;
+    explicit ClipOverrides(std::shared_ptr<AnimatorController> base)
         : controller(std::move(base)) {}
 
     std::string name;
@@ -45,10 +45,10 @@ private:
 };
 
 template <>
-struct ResourceTraits<AnimatorOverrideController> {
+struct ResourceTraits<ClipOverrides> {
     static constexpr std::array<const char*, 1> kExtensions{".override.json"};
     // Needs the engine's resources to load the base controller; call with an engine current.
-    static std::shared_ptr<AnimatorOverrideController> read(const std::filesystem::path& file,
+    static std::shared_ptr<ClipOverrides> read(const std::filesystem::path& file,
                                                             std::string name, std::string& error);
 };
 

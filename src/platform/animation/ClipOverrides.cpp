@@ -1,4 +1,4 @@
-#include "platform/animation/AnimatorOverrideController.h"
+#include "platform/animation/ClipOverrides.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,7 +11,7 @@ namespace wf {
 
 namespace cj = controllerjson;
 
-void AnimatorOverrideController::set(std::string original, AnimationClip replacement) {
+void ClipOverrides::set(std::string original, AnimationClip replacement) {
     ++revision_;
     for (auto& [n, c] : overrides_)
         if (n == original) {
@@ -21,18 +21,18 @@ void AnimatorOverrideController::set(std::string original, AnimationClip replace
     overrides_.emplace_back(std::move(original), std::move(replacement));
 }
 
-void AnimatorOverrideController::clear(std::string_view original) {
+void ClipOverrides::clear(std::string_view original) {
     ++revision_;
     std::erase_if(overrides_, [&](const auto& o) { return o.first == original; });
 }
 
-const AnimationClip* AnimatorOverrideController::find(std::string_view original) const {
+const AnimationClip* ClipOverrides::find(std::string_view original) const {
     for (auto& [n, c] : overrides_)
         if (n == original) return &c;
     return nullptr;
 }
 
-std::shared_ptr<AnimatorOverrideController> ResourceTraits<AnimatorOverrideController>::read(
+std::shared_ptr<ClipOverrides> ResourceTraits<ClipOverrides>::read(
     const std::filesystem::path& file, std::string name, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -64,7 +64,7 @@ std::shared_ptr<AnimatorOverrideController> ResourceTraits<AnimatorOverrideContr
         cj::fail(error, "/controller", "a valid controller ('" + base + "': " + baseError + ")");
         return nullptr;
     }
-    auto o = std::make_shared<AnimatorOverrideController>(controller);
+    auto o = std::make_shared<ClipOverrides>(controller);
     o->name = std::move(name);
     if (!j.contains("clips")) return o;
     const Json& clips = j["clips"];

@@ -1,4 +1,4 @@
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateBehaviour.h"
 
 #include <map>
 #include <mutex>
@@ -8,7 +8,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, StateMachineBehaviour::Factory, std::less<>> factories;
+    std::map<std::string, StateBehaviour::Factory, std::less<>> factories;
 };
 Registry& registry() {
     static Registry r;
@@ -17,19 +17,19 @@ Registry& registry() {
 
 }  // namespace
 
-void StateMachineBehaviour::registerFactory(std::string name, Factory factory) {
+void StateBehaviour::registerFactory(std::string name, Factory factory) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     r.factories[std::move(name)] = std::move(factory);
 }
 
-bool StateMachineBehaviour::isRegistered(std::string_view name) {
+bool StateBehaviour::isRegistered(std::string_view name) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     return r.factories.find(name) != r.factories.end();
 }
 
-std::unique_ptr<StateMachineBehaviour> StateMachineBehaviour::create(std::string_view name) {
+std::unique_ptr<StateBehaviour> StateBehaviour::create(std::string_view name) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.factories.find(name);
