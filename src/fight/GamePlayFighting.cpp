@@ -172,48 +172,46 @@ void GamePlayFighting::click() {
     if (mAudioScript) mAudioScript->playButtonClickSound();
 }
 
+// The pause and settings panels both freeze the fight while open, in place of the controls.
+void GamePlayFighting::showPanel(const wf::Ref<wf::GameObject>& panel, bool open) {
+    click();
+    wf::Time::setTimeScale(open ? 0.0f : 1.0f);
+    show(Gameplaybuttons, !open);
+    show(panel, open);
+}
+
 void GamePlayFighting::PauseButton() {
     wf::Log::info("Pause");
-    click();
-    wf::Time::setTimeScale(0);
-    show(Gameplaybuttons, false);
-    show(PauseScreen, true);
+    showPanel(PauseScreen, true);
 }
 
 void GamePlayFighting::resume() {
-    click();
-    wf::Time::setTimeScale(1);
-    show(Gameplaybuttons, true);
-    show(PauseScreen, false);
+    showPanel(PauseScreen, false);
 }
 
 void GamePlayFighting::Settings() {
-    click();
-    wf::Time::setTimeScale(0);
-    show(settingsdialogue, true);
-    show(Gameplaybuttons, false);
+    showPanel(settingsdialogue, true);
 }
 
 void GamePlayFighting::SettingsOkButton() {
+    showPanel(settingsdialogue, false);
+}
+
+void GamePlayFighting::setQuality(int level) {
     click();
-    wf::Time::setTimeScale(1);
-    show(settingsdialogue, false);
-    show(Gameplaybuttons, true);
+    wf::QualitySettings::setLevel(level);
 }
 
 void GamePlayFighting::QualityLow() {
-    click();
-    wf::QualitySettings::setLevel(2);
+    setQuality(2);
 }
 
 void GamePlayFighting::QualityMedium() {
-    click();
-    wf::QualitySettings::setLevel(3);
+    setQuality(3);
 }
 
 void GamePlayFighting::QualityHigh() {
-    click();
-    wf::QualitySettings::setLevel(4);
+    setQuality(4);
 }
 
 void GamePlayFighting::HomeButton() {

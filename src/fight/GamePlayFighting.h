@@ -63,4 +63,6 @@ private:
     void dress();
     void wakePendingOpponents();
     void click();
+    void showPanel(const wf::Ref<wf::GameObject>& panel, bool open);
+    void setQuality(int level);
 };

@@ -142,15 +142,18 @@ TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
         const char* open;
         const char* panel;
         const char* close;
+        bool logsPause;
     } cases[] = {
-        {"Canvas/Controls/Pause", "Canvas/PauseScreen", "Canvas/PauseScreen/Resume"},
-        {"Canvas/Controls/SettingsButton", "Canvas/Settings", "Canvas/Settings/Ok"},
+        {"Canvas/Controls/Pause", "Canvas/PauseScreen", "Canvas/PauseScreen/Resume", true},
+        {"Canvas/Controls/SettingsButton", "Canvas/Settings", "Canvas/Settings/Ok", false},
     };
     start();
     h.seconds(0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);
+        h.log().clear();
         ASSERT_TRUE(h.press(c.open));
+        EXPECT_EQ(h.log().contains("Pause"), c.logsPause);
         EXPECT_EQ(wf::Time::timeScale(), 0.0f);
         EXPECT_TRUE(shown(c.panel));
         EXPECT_FALSE(shown("Canvas/Controls"));
