@@ -33,6 +33,14 @@ void show(const wf::Ref<wf::GameObject>& o, bool shown) {
     if (o) o->setActive(shown);
 }
 
+// Only one head piece is worn at a time: putting one on takes the other two off.
+void wearOnHead(const wf::Ref<wf::GameObject>& worn, const wf::Ref<wf::GameObject>& other,
+                const wf::Ref<wf::GameObject>& third) {
+    show(other, false);
+    show(third, false);
+    show(worn, true);
+}
+
 }  // namespace
 
 void GamePlayFighting::describe(wf::TypeBuilder<GamePlayFighting>& t) {
@@ -97,11 +105,7 @@ void GamePlayFighting::skin() {
 
 void GamePlayFighting::dress() {
     // In this order, so that of the three head pieces the last owned one in the list wins.
-    if (owned("Cap")) {
-        show(helmetwithhairs, false);
-        show(helmet, false);
-        show(cap, true);
-    }
+    if (owned("Cap")) wearOnHead(cap, helmetwithhairs, helmet);
     if (owned("Jewellery")) show(jewellery, true);
     if (owned("RedHaar")) show(redhaar, true);
     if (owned("CasualShoes")) {
@@ -117,16 +121,8 @@ void GamePlayFighting::dress() {
         show(rightchanchan, true);
         show(leftchanchan, true);
     }
-    if (owned("Helmet")) {
-        show(cap, false);
-        show(helmetwithhairs, false);
-        show(helmet, true);
-    }
-    if (owned("Helmetwithhairs")) {
-        show(cap, false);
-        show(helmet, false);
-        show(helmetwithhairs, true);
-    }
+    if (owned("Helmet")) wearOnHead(helmet, cap, helmetwithhairs);
+    if (owned("Helmetwithhairs")) wearOnHead(helmetwithhairs, cap, helmet);
 }
 
 void GamePlayFighting::wakePendingOpponents() {
