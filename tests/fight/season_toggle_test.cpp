@@ -29,8 +29,8 @@ TEST(SeasonToggle, KeysSwitchTheDressingWhenReleased) {
         bool winter;
     } steps[] = {
         {"e", true, false},  // held, not yet released
-        {"e", false, true},  {"e", true, true}, {"e", false, true},
-        {"q", true, true},   {"q", false, false},
+        {"e", false, true}, {"e", true, true},   {"e", false, true},
+        {"q", true, true},  {"q", false, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.key << (s.down ? " down" : " up"));
