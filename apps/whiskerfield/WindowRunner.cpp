@@ -173,6 +173,7 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::SdlAudioBackend* sound = audio.get();
         if (audio) engine.setAudioBackend(std::move(audio));
         installEngineSystems(engine);
+        startAdNetworks();
         wf::WindowInput input(engine);
         auto system = std::make_unique<wf::WindowSystem>(engine, window->renderer(), &input);
         wf::WindowSystem& drawing = *system;
