@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/HealthBar.h"
 #include "core/OpponentKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -46,9 +47,7 @@ void Ads::start() {
 }
 
 wf::Image* Ads::healthBarOf(wf::GameObject& fighter, bool& warned) const {
-    wf::Transform* t = &fighter.transform();
-    for (int i = 0; i < 3 && t; ++i) t = t->child(0);
-    wf::Image* bar = t ? t->gameObject().getComponent<wf::Image>() : nullptr;
+    wf::Image* bar = HealthBar::of(fighter);
     if (!bar && !warned) {
         warned = true;
         wf::Log::warning("Ads: '" + fighter.name() + "' has no health bar at child 0/0/0");

@@ -5,7 +5,7 @@
 
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 #include "fight/StrikeVolumes.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

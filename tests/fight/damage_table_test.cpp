@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fight/DamageTable.h"
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"

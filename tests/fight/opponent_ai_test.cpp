@@ -5,7 +5,7 @@
 #include "FighterFixture.h"
 #include "core/StaticVariables.h"
 #include "fight/EnemyNewAI.h"
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/navigation/NavMeshAgent.h"

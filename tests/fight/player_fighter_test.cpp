@@ -6,7 +6,7 @@
 
 #include "FighterFixture.h"
 #include "core/StaticVariables.h"
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "platform/Engine.h"

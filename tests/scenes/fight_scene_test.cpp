@@ -4,7 +4,7 @@
 
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 #include "platform/Engine.h"
 #include "platform/Shape.h"
 #include "platform/adsdk/PlacementAdNetwork.h"

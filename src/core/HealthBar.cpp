@@ -1,4 +1,4 @@
-#include "fight/HealthBar.h"
+#include "core/HealthBar.h"
 
 wf::Image* HealthBar::of(const wf::GameObject& fighter) {
     const wf::Transform* t = &fighter.transform();
