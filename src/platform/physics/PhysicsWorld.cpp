@@ -753,10 +753,34 @@ bool PhysicsWorld::mayHit(const btCollisionObject* o, std::uint32_t mask, bool t
 
 namespace {
 
-struct AllRayHits : btCollisionWorld::RayResultCallback {
+// Every query callback filters the same way: by layer mask and by whether triggers count.
+template <class Callback>
+struct FilteredHits : Callback {
     const PhysicsWorld& world;
     std::uint32_t mask;
     bool triggers;
+
+    FilteredHits(const PhysicsWorld& w, std::uint32_t m, bool t) : world(w), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
+                            triggers);
+    }
+    // The collider behind a reported shape, or null when this query does not want it.
+    ColliderProxy* wanted(const btCollisionObject* o, int childIndex) const {
+        ColliderProxy* c = world.proxyOf(o, childIndex);
+        return c && PhysicsWorld::accepts(*c, mask, triggers) ? c : nullptr;
+    }
+};
+
+int childOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool normalInWorld) {
+    return normalInWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
+struct AllRayHits : FilteredHits<btCollisionWorld::RayResultCallback> {
     struct Hit {
         ColliderProxy* c;
         float fraction;
@@ -764,29 +788,17 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
     };
     std::vector<Hit> hits;
 
-    AllRayHits(const PhysicsWorld& w, std::uint32_t m, bool t) : world(w), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
-                            triggers);
-    }
+    using FilteredHits::FilteredHits;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* c = world.proxyOf(r.m_collisionObject, child);
-        if (c && PhysicsWorld::accepts(*c, mask, triggers)) {
-            btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() *
-                                              r.m_hitNormalLocal;
-            hits.push_back({c, r.m_hitFraction, n});
-        }
+        if (ColliderProxy* c = wanted(r.m_collisionObject, childOf(r.m_localShapeInfo)))
+            hits.push_back({c, r.m_hitFraction,
+                            worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld)});
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;  // keep looking: we want every hit
     }
 };
 
-struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    const PhysicsWorld& world;
-    std::uint32_t mask;
-    bool triggers;
+struct AllSweepHits : FilteredHits<btCollisionWorld::ConvexResultCallback> {
     struct Hit {
         ColliderProxy* c;
         float fraction;
@@ -794,38 +806,23 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
     };
     std::vector<Hit> hits;
 
-    AllSweepHits(const PhysicsWorld& w, std::uint32_t m, bool t) : world(w), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
-                            triggers);
-    }
+    using FilteredHits::FilteredHits;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderProxy* c = world.proxyOf(r.m_hitCollisionObject, child);
-        if (c && PhysicsWorld::accepts(*c, mask, triggers)) {
-            btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                              r.m_hitNormalLocal;
-            hits.push_back({c, r.m_hitFraction, r.m_hitPointLocal, n});
-        }
+        if (ColliderProxy* c = wanted(r.m_hitCollisionObject, childOf(r.m_localShapeInfo)))
+            hits.push_back(
+                {c, r.m_hitFraction, r.m_hitPointLocal,
+                 worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld)});
         return m_closestHitFraction;
     }
 };
 
-struct OverlapHits : btCollisionWorld::ContactResultCallback {
-    const PhysicsWorld& world;
+struct OverlapHits : FilteredHits<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* probe;
-    std::uint32_t mask;
-    bool triggers;
     std::vector<ColliderProxy*>& out;
 
     OverlapHits(const PhysicsWorld& w, const btCollisionObject* p, std::uint32_t m, bool t,
                 std::vector<ColliderProxy*>& o)
-        : world(w), probe(p), mask(m), triggers(t), out(o) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
-                            triggers);
-    }
+        : FilteredHits(w, m, t), probe(p), out(o) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
@@ -833,8 +830,7 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
         bool firstIsProbe = w0->getCollisionObject() == probe;
         const btCollisionObject* o =
             firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
-        ColliderProxy* c = world.proxyOf(o, firstIsProbe ? index1 : index0);
-        if (c && PhysicsWorld::accepts(*c, mask, triggers)) out.push_back(c);
+        if (ColliderProxy* c = wanted(o, firstIsProbe ? index1 : index0)) out.push_back(c);
         return 0;
     }
 };
