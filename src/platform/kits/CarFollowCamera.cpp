@@ -6,17 +6,13 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/kits/CameraFollow.h"
 
 namespace wf {
 namespace {
 
-float easing(float damping, float dt) {
-    return damping <= 0 ? 1.0f : 1.0f - std::exp(-damping * dt);
-}
-
-float yawOf(Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * kRad2Deg;
-}
+using camerafollow::easing;
+using camerafollow::yawOf;
 
 // Eases an angle in degrees the short way round.
 float lerpAngle(float from, float to, float t) {
@@ -27,9 +23,8 @@ float lerpAngle(float from, float to, float t) {
 }  // namespace
 
 void CarFollowCamera::follow(float yawT, float heightT) {
-    if (!target && !targetTag.empty()) target = Engine::current().findWithTag(targetTag);
-    GameObject* car = target.get();
-    if (!car || car == &gameObject()) return;
+    GameObject* car = camerafollow::followed(target, targetTag, gameObject());
+    if (!car) return;
     Transform& me = transform();
     Vec3 carPos = car->transform().position();
     Vec3 toMe = me.position() - carPos;

@@ -1,30 +1,22 @@
 #include "platform/kits/FollowCamera.h"
 
-#include <cmath>
-
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "platform/kits/CameraFollow.h"
 
 namespace wf {
 namespace {
 
-// Frame-rate independent easing: the share of the remaining gap closed in dt seconds.
-float easing(float damping, float dt) {
-    return damping <= 0 ? 1.0f : 1.0f - std::exp(-damping * dt);
-}
-
-float yawOf(Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * kRad2Deg;
-}
+using camerafollow::easing;
+using camerafollow::yawOf;
 
 }  // namespace
 
 bool FollowCamera::desiredPose(Vec3& position, Quat& rotation) {
-    if (!target && !targetTag.empty()) target = Engine::current().findWithTag(targetTag);
-    GameObject* t = target.get();
-    if (!t || t == &gameObject()) return false;
+    GameObject* t = camerafollow::followed(target, targetTag, gameObject());
+    if (!t) return false;
     Vec3 at = t->transform().position();
     Vec3 off =
         offsetFollowsYaw ? Quat::euler(0, yawOf(t->transform().forward()), 0) * offset : offset;
