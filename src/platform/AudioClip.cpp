@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -200,18 +199,9 @@ std::shared_ptr<AudioClip> AudioClip::fromJson(const Json& j, std::string name,
 
 std::shared_ptr<AudioClip> ResourceTraits<AudioClip>::read(const std::filesystem::path& file,
                                                            std::string name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    auto parsed = readJsonFile(file, error);
+    if (!parsed) return nullptr;
+    Json& j = *parsed;
     return AudioClip::fromJson(j, std::move(name), error);
 }
 

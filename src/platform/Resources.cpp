@@ -17,11 +17,24 @@ bool readWholeFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
-std::optional<Json> readJson(const std::filesystem::path& file, std::string& error) {
+}  // namespace
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
+                                 std::string* parserMessage) {
     std::string text;
     if (!readWholeFile(file, text)) {
         error = "cannot be read";
         return std::nullopt;
+    }
+    if (parserMessage) {
+        // The throwing parse is the one that says where the text broke.
+        try {
+            return Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            error = "is not valid JSON";
+            *parserMessage = e.what();
+            return std::nullopt;
+        }
     }
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
@@ -30,8 +43,6 @@ std::optional<Json> readJson(const std::filesystem::path& file, std::string& err
     }
     return j;
 }
-
-}  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -81,7 +92,7 @@ std::shared_ptr<TextAsset> ResourceTraits<TextAsset>::read(const std::filesystem
 
 std::shared_ptr<Material> ResourceTraits<Material>::read(const std::filesystem::path& file,
                                                          std::string name, std::string& error) {
-    auto j = readJson(file, error);
+    auto j = readJsonFile(file, error);
     if (!j) return nullptr;
     auto m = std::make_shared<Material>();
     m->name = std::move(name);
@@ -96,7 +107,7 @@ std::shared_ptr<Material> ResourceTraits<Material>::read(const std::filesystem::
 
 std::shared_ptr<Template> ResourceTraits<Template>::read(const std::filesystem::path& file,
                                                          std::string name, std::string& error) {
-    auto j = readJson(file, error);
+    auto j = readJsonFile(file, error);
     if (!j) return nullptr;
     if (!j->is_object() || !j->contains("object") || !(*j)["object"].is_object()) {
         error = "/object: expected the template's root object";

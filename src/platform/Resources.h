@@ -112,6 +112,11 @@ struct ResourceTraits<Template> {
                                           std::string& error);
 };
 
+// Reads and parses a JSON file. On failure `error` says "cannot be read" or "is not valid JSON";
+// `parserMessage`, when given, also gets the parser's note on where the text broke.
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
+                                 std::string* parserMessage = nullptr);
+
 // Resource fields are written as their path: "material": "Materials/Pakistan".
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(ResourceTraits<T>::kExtensions)>> {

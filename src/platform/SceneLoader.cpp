@@ -1,8 +1,5 @@
 #include "platform/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
@@ -186,20 +183,12 @@ void wakeTree(Scene& scene, GameObject& o) {
 }  // namespace
 
 std::optional<Json> SceneLoader::readFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     // The parser's own message says where the first syntax error is.
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    std::string where;
+    auto j = readJsonFile(file, error, &where);
+    if (!j)
+        error = file.string() + ": " + (where.empty() ? error : "not valid JSON (" + where + ")");
+    return j;
 }
 
 std::optional<std::string> SceneLoader::build(Scene& scene, const Json& file, const std::string& fileName,

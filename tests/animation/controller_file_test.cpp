@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -121,6 +122,20 @@ TEST_F(ControllerFiles, ABadFileDoesNotLoadAndTheLogNamesFileAndPath) {
     ASSERT_NE(o->find("Walk"), nullptr);
     EXPECT_EQ(o->find("Walk")->name, "Sneak");
     EXPECT_FLOAT_EQ(o->find("Walk")->length, 3);
+}
+
+TEST_F(ControllerFiles, FilesThatAreNotJsonSaySo) {
+    dir.write("Resources/Animators/Torn.controller.json", R"({"layers": [)");
+    dir.write("Resources/Animators/Torn.override.json", "not json");
+    dir.write("Resources/Animators/Torn.anim.json", "{");
+    Engine engine(config());
+    LogCapture log;
+    EXPECT_FALSE(engine.resources().load<AnimatorController>("Animators/Torn"));
+    EXPECT_TRUE(log.containsPart("Torn.controller.json: is not valid JSON"));
+    EXPECT_FALSE(engine.resources().load<ClipOverrides>("Animators/Torn"));
+    EXPECT_TRUE(log.containsPart("Torn.override.json: is not valid JSON"));
+    EXPECT_FALSE(engine.resources().load<AnimationClip>("Animators/Torn"));
+    EXPECT_TRUE(log.containsPart("Torn.anim.json: is not valid JSON"));
 }
 
 TEST_F(ControllerFiles, SceneFilesGiveAnimatorsTheirControllerByPath) {

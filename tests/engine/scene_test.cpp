@@ -116,6 +116,21 @@ TEST_F(SceneTest, BadSceneFileNamesFilePathAndExpectation) {
     EXPECT_EQ(engine->scenes().activeSceneName(), "A");
 }
 
+TEST(SceneFileErrors, UnreadableOrBrokenFilesAreNamed) {
+    test::TempDir dir;
+    auto broken = dir.write("Broken.json", R"({"objects": [)");
+    std::string error;
+    EXPECT_FALSE(SceneLoader::readFile(broken, error));
+    EXPECT_EQ(error.rfind(broken.string() + ": not valid JSON (", 0), 0u) << error;
+    EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+    EXPECT_FALSE(SceneLoader::readFile(dir / "missing.json", error));
+    EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot be read");
+    auto good = dir.write("Good.json", R"({"objects": []})");
+    auto j = SceneLoader::readFile(good, error);
+    ASSERT_TRUE(j);
+    EXPECT_TRUE((*j)["objects"].is_array());
+}
+
 TEST(SceneFileErrors, EachMistakeIsReportedWithItsPath) {
     TypeRegistry::global().add<Probe>("Probe");
     struct Case {

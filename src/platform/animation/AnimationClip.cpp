@@ -1,8 +1,5 @@
 #include "platform/animation/AnimationClip.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/animation/ControllerJson.h"
 
 namespace wf {
@@ -26,14 +23,9 @@ bool readClipFields(const Json& j, const std::string& where, AnimationClip& clip
 
 std::shared_ptr<AnimationClip> ResourceTraits<AnimationClip>::read(
     const std::filesystem::path& file, std::string name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    auto parsed = readJsonFile(file, error);
+    if (!parsed) return nullptr;
+    Json& j = *parsed;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     if (!cj::onlyKeys(j, "", {"name", "length", "loop", "rootMotion"}, error) ||

@@ -1,8 +1,6 @@
 #include "platform/animation/AnimatorController.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "platform/animation/ControllerJson.h"
 #include "platform/animation/StateBehaviour.h"
@@ -351,14 +349,9 @@ int AnimatorController::layerIndex(std::string_view layerName) const {
 
 std::shared_ptr<AnimatorController> ResourceTraits<AnimatorController>::read(
     const std::filesystem::path& file, std::string name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    auto parsed = readJsonFile(file, error);
+    if (!parsed) return nullptr;
+    Json& j = *parsed;
     return AnimatorController::fromJson(j, std::move(name), error);
 }
 

@@ -1,8 +1,6 @@
 #include "platform/animation/ClipOverrides.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/animation/ControllerJson.h"
@@ -34,14 +32,9 @@ const AnimationClip* ClipOverrides::find(std::string_view original) const {
 
 std::shared_ptr<ClipOverrides> ResourceTraits<ClipOverrides>::read(
     const std::filesystem::path& file, std::string name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded()) {
-        error = "is not valid JSON";
-        return nullptr;
-    }
+    auto parsed = readJsonFile(file, error);
+    if (!parsed) return nullptr;
+    Json& j = *parsed;
     if (!cj::onlyKeys(j, "", {"controller", "clips"}, error)) return nullptr;
     std::string base;
     if (!cj::string(j, "", "controller", base, error)) return nullptr;
