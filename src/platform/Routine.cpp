@@ -35,11 +35,13 @@ bool Routine::Awaiter::await_suspend(Routine::Handle h) {
     if (!self || !self->owner) return false;
     target = Engine::current().routines().start(*self->owner, std::move(inner)).state();
     if (!target || target->done || target->stopped) return false;
+    target->awaited = true;
     self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
     return true;
 }
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
+    if (target) target->awaited = true;
     if (RoutineState* self = h.promise().state)
         self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
 }
@@ -110,6 +112,7 @@ void RoutineScheduler::finish(RoutineState& state) {
         state.handle = nullptr;
     }
     // Whoever waited for this routine goes on in the same frame.
+    if (!state.awaited) return;
     for (size_t i = 0; i < list_.size(); ++i) {
         auto s = list_[i];
         if (s->wait.kind == RoutineWait::Kind::Routine && s->wait.other.get() == &state) resume(s);

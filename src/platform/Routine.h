@@ -69,6 +69,7 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    bool awaited = false;  // another routine waits for this one
 };
 
 // Names one started routine; reads as not running once it finished or was stopped.
