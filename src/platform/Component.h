@@ -96,21 +96,48 @@ private:
     int listIndex_[kListedHooks] = {-1, -1, -1};
 };
 
-// Which hooks a component type overrides, read from the types of its member functions.
+// The signature of a member function pointer without its class: void (C::*)(int) -> void(int).
+template <class P>
+struct MemberSignature;
+template <class C, class R, class... A>
+struct MemberSignature<R (C::*)(A...)> {
+    using type = R(A...);
+};
+
+// Whether T overrides the hook whose base pointer type is `Base`: the type of `&T::name` names
+// the class that declared it. A same-named function of another signature hides the hook (T
+// cannot have overridden it usefully), and an overload set we cannot tell apart counts as
+// overriding, which only costs a call.
+#define WF_OVERRIDES_HOOK(T, NAME, Base)                                                   \
+    ([] {                                                                                  \
+        if constexpr (requires { &T::NAME; }) {                                            \
+            using P = decltype(&T::NAME);                                                  \
+            if constexpr (std::is_member_function_pointer_v<P>)                            \
+                return !std::is_same_v<P, Base> &&                                         \
+                       std::is_same_v<typename MemberSignature<P>::type,                   \
+                                      typename MemberSignature<Base>::type>;               \
+            else                                                                           \
+                return false;                                                              \
+        } else {                                                                           \
+            return true;                                                                   \
+        }                                                                                  \
+    }())
+
+// Which hooks a component type overrides.
 template <class T>
 constexpr unsigned hookMaskOf() {
+    using Plain = void (Component::*)();
+    using Contact = void (Component::*)(Collider&);
     unsigned m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= Component::kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
-        m |= Component::kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
-        m |= Component::kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
-                  !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>)
+    if constexpr (WF_OVERRIDES_HOOK(T, update, Plain)) m |= Component::kHookUpdate;
+    if constexpr (WF_OVERRIDES_HOOK(T, fixedUpdate, Plain)) m |= Component::kHookFixedUpdate;
+    if constexpr (WF_OVERRIDES_HOOK(T, lateUpdate, Plain)) m |= Component::kHookLateUpdate;
+    if constexpr (WF_OVERRIDES_HOOK(T, onTriggerEnter, Contact) ||
+                  WF_OVERRIDES_HOOK(T, onTriggerExit, Contact))
         m |= Component::kHookTrigger;
-    if constexpr (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>)
-        m |= Component::kHookAnimatorMove;
+    if constexpr (WF_OVERRIDES_HOOK(T, onAnimatorMove, Plain)) m |= Component::kHookAnimatorMove;
     return m;
 }
+#undef WF_OVERRIDES_HOOK
 
 }  // namespace wf

@@ -154,3 +154,35 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component with an `update` of its own signature beside the hook does not override the hook.
+class Stepper : public Component {
+public:
+    void update(float dt) { total += dt; }
+    float total = 0;
+};
+
+// An overload set of the hook name still works (and counts as overriding).
+class Both : public Component {
+public:
+    void update() override { ++frames; }
+    void update(int n) { frames += n; }
+    int frames = 0;
+};
+
+TEST(HookMaskTest, OnlyTheHookItselfCounts) {
+    EXPECT_EQ(hookMaskOf<Stepper>() & Component::kHookUpdate, 0u);
+    EXPECT_NE(hookMaskOf<Both>() & Component::kHookUpdate, 0u);
+    EXPECT_EQ(hookMaskOf<Both>() & Component::kHookFixedUpdate, 0u);
+    Engine engine;
+    auto& o = engine.scene().createObject("A");
+    auto* both = o.addComponent<Both>();
+    o.addComponent<Stepper>();
+    engine.frame();
+    EXPECT_EQ(both->frames, 1);
+    EXPECT_EQ(engine.hooks().size(HookLists::kUpdate), 1u);
+}
+
+}  // namespace
