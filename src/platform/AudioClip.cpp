@@ -132,12 +132,14 @@ std::shared_ptr<AudioClip> AudioClip::fromJson(const Json& j, std::string name,
     }
     static const char* const kKeys[] = {"kind",   "wave",  "frequency",   "toFrequency", "seconds",
                                         "volume", "notes", "noteSeconds", "seed"};
-    for (auto& [key, value] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(kKeys), std::end(kKeys),
                          [&](const char* k) { return key == k; }) == std::end(kKeys)) {
             error = "/" + key + ": expected one of " + listOf(kKeys);
             return nullptr;
         }
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     int index = 0;

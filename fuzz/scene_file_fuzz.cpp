@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the scene-file reader: every input must either build a scene or be
+// refused with an error text, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneLoader.h"
+#include "platform/TypeRegistry.h"
+#include "whiskerfield/GameSetup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool registered = (registerGameTypes(), true);
+    (void)registered;
+    wf::Json j = wf::Json::parse(data, data + size, nullptr, false);
+    if (j.is_discarded()) return 0;
+    wf::Engine engine;
+    wf::Scene scene(engine, "Fuzz", 0);
+    auto error = wf::SceneLoader::build(scene, j, "fuzz.json", &engine.resources());
+    if (error && error->empty()) __builtin_trap();  // a refusal always says why
+    return 0;
+}
