@@ -67,6 +67,22 @@ protected:
         r->withTag = withTag;
         return *r;
     }
+    // A trigger "Gate" with a ball "Ball" inside it, both recording, after one step (so the
+    // contact is open).
+    struct GateAndBall {
+        GameObject& gate;
+        GameObject& ball;
+    };
+    GateAndBall ballInsideGate() {
+        GameObject& gate = object("Gate", {0, 0, 0});
+        box(gate, {2, 2, 2}, true);
+        record(gate);
+        GameObject& ball = object("Ball", {0, 0, 0});
+        sphere(ball, 0.5f);
+        record(ball);
+        fixedSteps(1);
+        return {gate, ball};
+    }
     // Runs frames until `steps` more fixed steps have happened.
     void fixedSteps(int steps) {
         double end = engine.time().fixedTime + steps * engine.time().fixedDeltaTime - 1e-6;

@@ -58,13 +58,7 @@ TEST_F(PhysicsTest, ReadsCollidersAndBodiesFromASceneFile) {
 // Contacts open when the scene goes are dropped without telling the dying scene anything, and
 // contacts in the next scene start afresh.
 TEST_F(PhysicsTest, SceneChangeDropsOpenContactsQuietly) {
-    GameObject& gate = object("Gate", {0, 0, 0});
-    box(gate, {2, 2, 2}, true);
-    record(gate);
-    GameObject& ball = object("Ball", {0, 0, 0});
-    sphere(ball, 0.5f);
-    record(ball);
-    fixedSteps(1);
+    ballInsideGate();
     ASSERT_EQ(physics().openContactCount(), 1u);
     takeLog();
 

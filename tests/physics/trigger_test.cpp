@@ -95,13 +95,7 @@ struct EndCase {
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(TriggerEndTest, EndsTheContactAndTellsWhoIsStillThere) {
-    GameObject& gate = object("Gate", {0, 0, 0});
-    box(gate, {2, 2, 2}, true);
-    record(gate);
-    GameObject& ball = object("Ball", {0, 0, 0});
-    sphere(ball, 0.5f);
-    record(ball);
-    fixedSteps(1);
+    auto [gate, ball] = ballInsideGate();
     ASSERT_EQ(takeLog(), (Log{"Gate enter Ball", "Ball enter Gate"}));
 
     GetParam().act(gate, ball);
