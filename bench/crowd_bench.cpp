@@ -12,10 +12,10 @@
 #include "crowd/population/CrowdTypes.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/GajoWorker.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Random.h"
+#include "platform/objects/Scene.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Shape.h"
+#include "platform/objects/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/objects/Shape.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"

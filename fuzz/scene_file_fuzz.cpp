@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "whiskerfield/GameSetup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/ScriptedInput.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
 #include "whiskerfield/GameSetup.h"

@@ -3,7 +3,7 @@
 #include "ads/Ads.h"
 #include "ads/InHouseFullAdSetter.h"
 #include "ads/ads.h"
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void registerAdsTypes() {
     wf::TypeRegistry& r = wf::TypeRegistry::global();

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/Coins.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/store/Prefs.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 #include "platform/ui/Image.h"
 
 // A fighter's health is nothing but the fill of the image three first-children below its root

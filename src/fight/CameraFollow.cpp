@@ -1,7 +1,7 @@
 #include "fight/CameraFollow.h"
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 
 void CameraFollow::describe(wf::TypeBuilder<CameraFollow>& t) {
     t.field("target", &CameraFollow::target)

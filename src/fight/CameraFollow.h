@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 
 // The fight camera: follows its target sideways and up with per-axis damping, kept between two

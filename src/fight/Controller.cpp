@@ -1,6 +1,6 @@
 #include "fight/Controller.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 void Controller::describe(wf::TypeBuilder<Controller>& t) {
     t.field("spring", &Controller::spring)

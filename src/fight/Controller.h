@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 // The arena's season dressing: "e" brings winter, "q" brings spring back.
 class Controller : public wf::Component {

@@ -9,7 +9,7 @@
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeReach.h"
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/StateBehaviour.h"
 
 void registerFightTypes() {

@@ -7,12 +7,12 @@
 #include "core/OpponentKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Shape.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/objects/Shape.h"
 #include "platform/store/Prefs.h"
 
 namespace {

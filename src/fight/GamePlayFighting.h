@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/Resources.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 class AudioScript;

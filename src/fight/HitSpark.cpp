@@ -1,6 +1,6 @@
 #include "fight/HitSpark.h"
 
-#include "platform/Scene.h"
+#include "platform/objects/Scene.h"
 
 void HitSpark::describe(wf::TypeBuilder<HitSpark>& t) {
     t.field("lifetime", &HitSpark::lifetime).op("expire", &HitSpark::expire);

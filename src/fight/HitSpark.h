@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
 
 // A hit effect copy that removes itself: the fighters spawn one per blow and never clean up.
 class HitSpark : public wf::Component {

@@ -1,8 +1,8 @@
 #include "fight/Platformer2DUserControl.h"
 
 #include "fight/PlatformerCharacter2D.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "platform/base/Log.h"
 
 void Platformer2DUserControl::describe(wf::TypeBuilder<Platformer2DUserControl>& t) {
     t.field("particles1", &Platformer2DUserControl::particles1)

@@ -1,8 +1,8 @@
 #pragma once
 #include "fight/PlatformerCharacter2D.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 // Turns the on-screen stick and buttons into one Move of the fighter per physics step.
 class Platformer2DUserControl : public wf::Component {

@@ -7,8 +7,8 @@
 #include "fight/DamageTable.h"
 #include "core/HealthBar.h"
 #include "fight/StrikeVolumes.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
 #include "platform/physics/Collider.h"
 
 namespace {

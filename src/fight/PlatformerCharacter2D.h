@@ -2,12 +2,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/Resources.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "fight/StrikeReach.h"
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 void StrikeReach::describe(wf::TypeBuilder<StrikeReach>& t) {
     t.field("rest", &StrikeReach::rest)

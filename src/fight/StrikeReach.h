@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/Animator.h"
 
 // Swings a strike volume out and back while its fighter plays a strike. Our fighters have no

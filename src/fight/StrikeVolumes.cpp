@@ -1,7 +1,7 @@
 #include "fight/StrikeVolumes.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 
 void StrikeVolumes::setEnabled(wf::Scene& scene, const char* name, bool enabled) {

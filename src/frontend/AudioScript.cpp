@@ -1,11 +1,11 @@
 #include "frontend/AudioScript.h"
 
 #include "core/StaticVariables.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SceneManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/SceneManager.h"
 
 void AudioScript::describe(wf::TypeBuilder<AudioScript>& t) {
     t.field("bgMusic", &AudioScript::bgMusic)

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 class AudioSource;

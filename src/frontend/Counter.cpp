@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/Coins.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 

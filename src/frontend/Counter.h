@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/time/Routine.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 class AudioSource;

@@ -2,7 +2,7 @@
 
 #include "frontend/AudioScript.h"
 #include "frontend/Counter.h"
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void registerFrontendTypes() {
     wf::TypeRegistry::global().add<AudioScript>("AudioScript");

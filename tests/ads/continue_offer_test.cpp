@@ -4,7 +4,7 @@
 
 #include "ads/Ads.h"
 #include "ads/InHouseFullAdSetter.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

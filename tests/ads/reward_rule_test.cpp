@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ads/RewardRule.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/store/Prefs.h"
 #include "support/SceneHarness.h"

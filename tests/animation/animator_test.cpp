@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Scene.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipOverrides.h"

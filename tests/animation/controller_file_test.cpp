@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"

@@ -5,7 +5,7 @@
 
 #include "crowd/minds/MarkovTemplate.h"
 #include "crowd/minds/TemplateMarkovProfessions.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 using namespace Crowd;
 

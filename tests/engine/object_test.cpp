@@ -3,13 +3,13 @@
 #include <cmath>
 #include <set>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 using namespace wf;
 

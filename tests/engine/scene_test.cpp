@@ -4,13 +4,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "support/TempDir.h"
 
 using namespace wf;

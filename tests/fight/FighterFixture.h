@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Scene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fight/CameraFollow.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/SceneHarness.h"
 

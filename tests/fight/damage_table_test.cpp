@@ -2,8 +2,8 @@
 
 #include "fight/DamageTable.h"
 #include "core/HealthBar.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/ui/Image.h"
 
 namespace {

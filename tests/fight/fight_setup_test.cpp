@@ -8,8 +8,8 @@
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
 #include "fight/GamePlayFighting.h"
-#include "platform/Resources.h"
-#include "platform/Shape.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Shape.h"
 #include "platform/store/Prefs.h"
 #include "support/SceneHarness.h"
 

@@ -9,8 +9,8 @@
 #include "core/HealthBar.h"
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/SceneHarness.h"
 

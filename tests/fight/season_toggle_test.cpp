@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fight/Controller.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "support/SceneHarness.h"
 
 namespace {

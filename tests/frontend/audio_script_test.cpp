@@ -2,10 +2,10 @@
 
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
-#include "platform/AudioBackend.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/reflection/Resources.h"
 #include "support/SceneHarness.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <climits>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/reflection/Resources.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"

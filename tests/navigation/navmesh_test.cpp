@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -1,6 +1,6 @@
 // The arcade car and the follow cameras.
 #include "PhysicsFixture.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/kits/ArcadeCar.h"
 #include "platform/kits/CarFollowCamera.h"
 #include "platform/kits/FollowCamera.h"

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "PhysicsFixture.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/application/Application.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "support/TempDir.h"
 
 namespace wf {

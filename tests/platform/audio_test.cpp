@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioBackend.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/PlatformTypes.h"
+#include "platform/reflection/Resources.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
 #include "support/TempDir.h"
 
 namespace wf {

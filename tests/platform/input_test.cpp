@@ -1,13 +1,13 @@
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
 
 namespace wf {
 namespace {

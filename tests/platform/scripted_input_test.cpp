@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Scene.h"
-#include "platform/ScriptedInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/PlatformTypes.h"
+#include "platform/objects/Scene.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/PlatformTypes.h"
+#include "platform/objects/Scene.h"
 #include "platform/ui/Image.h"
 
 namespace wf {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Shape.h"
+#include "platform/objects/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/PlatformTypes.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/objects/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

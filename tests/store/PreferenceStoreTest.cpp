@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "StoreFiles.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "support/SceneHarness.h"
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "whiskerfield/GameSetup.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/TempDir.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Log.h"
 #include "platform/window/SdlAudioBackend.h"
 
 namespace wf::test {

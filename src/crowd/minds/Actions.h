@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "crowd/minds/InteractionAnimations.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
 
 namespace Crowd {
 

@@ -10,9 +10,9 @@
 #include "crowd/minds/Psychology.h"
 #include "crowd/minds/Rewards.h"
 #include "crowd/population/GajoState.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
+#include "platform/time/Routine.h"
 
 namespace Crowd {
 

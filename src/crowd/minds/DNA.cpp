@@ -4,7 +4,7 @@
 #include <span>
 
 #include "crowd/minds/Utils.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace Crowd {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -8,9 +8,9 @@
 #include "crowd/population/Gait.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/WalkerAI.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
 
 namespace Crowd {
 

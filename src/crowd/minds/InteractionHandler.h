@@ -1,7 +1,7 @@
 #pragma once
 #include "crowd/minds/MemoryOfRelationships.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
 
 namespace Crowd {
 

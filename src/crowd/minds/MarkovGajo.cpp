@@ -3,8 +3,8 @@
 #include "crowd/minds/BehaviorAI.h"
 #include "crowd/minds/MarkovTemplate.h"
 #include "crowd/population/Global.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 
 namespace Crowd {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "crowd/minds/DNA.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Random.h"
 
 namespace Crowd {
 

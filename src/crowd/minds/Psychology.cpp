@@ -1,6 +1,6 @@
 #include "crowd/minds/Psychology.h"
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace Crowd {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "crowd/population/GajoCitizen.h"
-#include "platform/Object.h"
+#include "platform/objects/Object.h"
 
 namespace Crowd {
 

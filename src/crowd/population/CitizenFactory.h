@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Object.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -11,7 +11,7 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

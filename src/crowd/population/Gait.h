@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

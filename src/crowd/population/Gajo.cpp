@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "crowd/population/WalkerAI.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 namespace Crowd {
 namespace {

@@ -5,8 +5,8 @@
 #include "crowd/minds/Metabolism.h"
 #include "crowd/population/Global.h"
 #include "crowd/population/WalkerAI.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Random.h"
 
 namespace Crowd {
 

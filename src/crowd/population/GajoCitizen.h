@@ -7,8 +7,8 @@
 #include "crowd/minds/DNA.h"
 #include "crowd/population/Gajo.h"
 #include "crowd/population/GajoState.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Object.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -4,11 +4,11 @@
 
 #include "crowd/minds/DNA.h"
 #include "crowd/population/Gajo.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
+#include "platform/time/Routine.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

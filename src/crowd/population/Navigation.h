@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -5,10 +5,10 @@
 #include "crowd/population/Gajo.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/Navigation.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/objects/Scene.h"
 
 namespace Crowd {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace wf::adsdk {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Resources.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/Resources.h"
 
 namespace wf {
 

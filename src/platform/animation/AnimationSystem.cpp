@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Scene.h"
+#include "platform/objects/Scene.h"
 #include "platform/animation/Animator.h"
 
 namespace wf {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace wf {
 

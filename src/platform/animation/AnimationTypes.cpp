@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 

@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipOverrides.h"
 #include "platform/animation/AnimatorStateInfo.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "platform/reflection/Resources.h"
 #include "platform/animation/AnimationClip.h"
 
 namespace wf {

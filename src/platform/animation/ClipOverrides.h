@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "platform/reflection/Resources.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
 
 namespace wf {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/kits/CameraFollow.h"
 
 namespace wf {

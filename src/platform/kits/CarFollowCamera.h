@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
 
 namespace wf {
 

@@ -1,9 +1,9 @@
 #include "platform/kits/FollowCamera.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/kits/CameraFollow.h"
 
 namespace wf {

@@ -1,7 +1,7 @@
 #include "platform/navigation/NavMesh.h"
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/Terrain.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace wf {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace wf {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/navigation/NavMesh.h"
 
 namespace wf {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/Terrain.h"

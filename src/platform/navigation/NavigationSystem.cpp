@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace wf {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Math.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
 

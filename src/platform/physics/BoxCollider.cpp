@@ -1,6 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

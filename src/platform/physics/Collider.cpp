@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Transform.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace wf {

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace wf {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/kits/ArcadeCar.h"
 #include "platform/kits/CarFollowCamera.h"
 #include "platform/kits/FollowCamera.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace wf {
 namespace {

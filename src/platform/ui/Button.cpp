@@ -1,8 +1,8 @@
 #include "platform/ui/Button.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -2,10 +2,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/OpBinding.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/base/Math.h"
+#include "platform/reflection/OpBinding.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

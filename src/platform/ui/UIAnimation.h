@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

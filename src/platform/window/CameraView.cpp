@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/objects/Camera.h"
+#include "platform/objects/GameObject.h"
 
 namespace wf {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace wf {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/objects/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/window/CameraView.h"
 
 namespace wf {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Log.h"
 
 namespace wf {
 namespace {

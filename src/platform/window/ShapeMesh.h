@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Shape.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Shape.h"
 
 namespace wf {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Viewport.h"
 

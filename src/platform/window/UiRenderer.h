@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 #include "platform/window/UiLayout.h"
 #include "platform/window/Viewport.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace wf {
 namespace {

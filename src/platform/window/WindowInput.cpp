@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/objects/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/window/KeyNames.h"

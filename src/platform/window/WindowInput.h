@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Object.h"
 #include "platform/window/UiLayout.h"
 #include "platform/window/Viewport.h"
 

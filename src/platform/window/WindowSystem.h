@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/window/SceneRenderer.h"
 
 struct SDL_Renderer;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/objects/Camera.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/window/CameraView.h"
 
 namespace wf {

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Shape.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Shape.h"
 #include "platform/window/Rasterizer.h"
 #include "platform/window/ShapeMesh.h"
 

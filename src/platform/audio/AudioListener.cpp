@@ -1,0 +1,20 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+
+namespace wf {
+
+void AudioListener::describe(TypeBuilder<AudioListener>&) {}
+
+void AudioListener::onEnable() {
+    gameObject().scene().engine().audio().setListenerEnabled(true);
+}
+
+void AudioListener::onDisable() {
+    gameObject().scene().engine().audio().setListenerEnabled(false);
+}
+
+}  // namespace wf

@@ -1,0 +1,238 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace wf {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` keeps what follows, trimmed.
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    size_t end = 0;
+    while (end < s.size() && !isSpace(s[end])) ++end;
+    rest = trim(s.substr(end));
+    return s.substr(0, end);
+}
+
+// Runs of blanks inside a key name count as one space ("left  ctrl").
+std::string collapseBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (isSpace(c)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool parseNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+struct CommandName {
+    const char* word;
+    ScriptedInput::Command command;
+};
+constexpr CommandName kCommands[] = {
+    {"key-down", ScriptedInput::Command::KeyDown},
+    {"key-up", ScriptedInput::Command::KeyUp},
+    {"key", ScriptedInput::Command::Key},
+    {"button-down", ScriptedInput::Command::ButtonDown},
+    {"button-up", ScriptedInput::Command::ButtonUp},
+    {"button", ScriptedInput::Command::Button},
+    {"axis", ScriptedInput::Command::Axis},
+    {"click", ScriptedInput::Command::Click},
+    {"quit", ScriptedInput::Command::Quit},
+};
+
+std::string timeText(double t) {
+    std::ostringstream ss;
+    ss << t;
+    return ss.str();
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, std::string_view source,
+                                                    std::string& error) {
+    auto script = std::make_unique<ScriptedInput>();
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNumber;
+        auto fail = [&](const std::string& expected) {
+            error =
+                std::string(source) + ":" + std::to_string(lineNumber) + ": expected " + expected;
+            return nullptr;
+        };
+
+        for (size_t hash = line.find('#'); hash != std::string_view::npos;
+             hash = line.find('#', hash + 1)) {
+            if (hash == 0 || isSpace(line[hash - 1])) {
+                line = line.substr(0, hash);
+                break;
+            }
+        }
+        line = trim(line);
+        if (line.empty()) continue;
+
+        Event e;
+        e.line = lineNumber;
+        std::string_view rest;
+        std::string_view timeWord = firstWord(line, rest);
+        if (!parseNumber(timeWord, e.time) || e.time < 0)
+            return fail("a time in seconds (0 or more), not '" + std::string(timeWord) + "'");
+
+        std::string_view commandWord = firstWord(rest, rest);
+        const CommandName* found = nullptr;
+        for (const auto& c : kCommands)
+            if (commandWord == c.word) found = &c;
+        if (!found) {
+            std::string list;
+            for (const auto& c : kCommands)
+                list += (list.empty() ? "" : ", ") + std::string(c.word);
+            return fail("one of " + list + ", not '" + std::string(commandWord) + "'");
+        }
+        e.command = found->command;
+
+        switch (e.command) {
+            case Command::KeyDown:
+            case Command::KeyUp:
+            case Command::Key:
+                e.name = collapseBlanks(rest);
+                if (e.name.empty())
+                    return fail("a key name after '" + std::string(commandWord) + "'");
+                if (!Input::isKnownKey(e.name))
+                    return fail("a key name such as 'space', 'left' or 'left ctrl', not '" +
+                                e.name + "'");
+                break;
+            case Command::ButtonDown:
+            case Command::ButtonUp:
+            case Command::Button:
+                e.name = std::string(rest);
+                if (e.name.empty())
+                    return fail("a virtual button name after '" + std::string(commandWord) + "'");
+                break;
+            case Command::Axis: {
+                size_t split = rest.find_last_of(" \t");
+                if (split == std::string_view::npos)
+                    return fail("an axis name and a value, e.g. 'axis Horizontal 1'");
+                e.name = std::string(trim(rest.substr(0, split)));
+                std::string_view valueWord = trim(rest.substr(split + 1));
+                double v = 0;
+                if (!parseNumber(valueWord, v) || v < -1 || v > 1)
+                    return fail("an axis value from -1 to 1, not '" + std::string(valueWord) + "'");
+                e.value = static_cast<float>(v);
+                break;
+            }
+            case Command::Click:
+                e.name = std::string(rest);
+                if (e.name.empty()) return fail("an object path after 'click'");
+                break;
+            case Command::Quit:
+                if (!rest.empty())
+                    return fail("nothing after 'quit', not '" + std::string(rest) + "'");
+                break;
+        }
+        script->events_.push_back(std::move(e));
+    }
+    std::stable_sort(script->events_.begin(), script->events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    return script;
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::filesystem::path& file,
+                                                   std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file.string(), error);
+}
+
+void ScriptedInput::applyDue(double realtime, Input& input) {
+    // Frame clocks are sums of fractions: allow for the rounding of 30 * (1/60) below 0.5.
+    constexpr double kSlack = 1e-6;
+    while (next_ < events_.size() && events_[next_].time <= realtime + kSlack)
+        apply(events_[next_++], input);
+}
+
+void ScriptedInput::apply(const Event& e, Input& input) const {
+    switch (e.command) {
+        case Command::KeyDown:
+            input.setKeyState(e.name, true);
+            break;
+        case Command::KeyUp:
+            input.setKeyState(e.name, false);
+            break;
+        case Command::Key:
+            input.setKeyState(e.name, true);
+            input.setKeyState(e.name, false);
+            break;
+        case Command::ButtonDown:
+            input.pressVirtualButton(e.name);
+            break;
+        case Command::ButtonUp:
+            input.releaseVirtualButton(e.name);
+            break;
+        case Command::Button:
+            input.pressVirtualButton(e.name);
+            input.releaseVirtualButton(e.name);
+            break;
+        case Command::Axis:
+            input.setVirtualAxis(e.name, e.value);
+            break;
+        case Command::Click: {
+            Engine* engine = Engine::currentOrNull();
+            if (!engine) return;
+            GameObject* o = engine->scene().findByPath(e.name);
+            if (!o) o = engine->persistentScene().findByPath(e.name);
+            Button* b = o ? o->getComponent<Button>() : nullptr;
+            std::string where = "Scripted click at " + timeText(e.time) + " s (line " +
+                                std::to_string(e.line) + "): ";
+            if (!b) {
+                Log::error(where + "no button at '" + e.name + "'");
+                return;
+            }
+            if (!b->press()) Log::error(where + "the button '" + e.name + "' is not usable");
+            break;
+        }
+        case Command::Quit:
+            if (Engine* engine = Engine::currentOrNull()) engine->requestQuit();
+            break;
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,123 @@
+#include "platform/reflection/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Log.h"
+
+namespace wf {
+namespace {
+
+bool readWholeFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
+                                 std::string* parserMessage) {
+    std::string text;
+    if (!readWholeFile(file, text)) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (parserMessage) {
+        // The throwing parse is the one that says where the text broke.
+        try {
+            return Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            error = "is not valid JSON";
+            *parserMessage = e.what();
+            return std::nullopt;
+        }
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "is not valid JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+void Resources::clearCache() {
+    std::lock_guard lock(mutex_);
+    cache_.clear();
+    paths_.clear();
+}
+
+std::string Resources::pathOf(const void* resource) const {
+    std::lock_guard lock(mutex_);
+    auto it = paths_.find(resource);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+std::optional<std::filesystem::path> Resources::fileFor(std::string_view path, const char* ext) const {
+    // Paths are relative and never climb out of the resources folder.
+    std::filesystem::path rel(std::string(path) + ext);
+    if (path.empty() || rel.is_absolute()) return std::nullopt;
+    for (auto& part : rel)
+        if (part == "..") return std::nullopt;
+    auto file = root_ / rel;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    return std::nullopt;
+}
+
+std::string Resources::nameOf(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void Resources::logError(const std::filesystem::path& file, const std::string& error) {
+    Log::error("Resource " + file.string() + ": " + error);
+}
+
+std::shared_ptr<TextAsset> ResourceTraits<TextAsset>::read(const std::filesystem::path& file,
+                                                           std::string name, std::string& error) {
+    auto t = std::make_shared<TextAsset>();
+    t->name = std::move(name);
+    if (!readWholeFile(file, t->text)) {
+        error = "cannot be read";
+        return nullptr;
+    }
+    return t;
+}
+
+std::shared_ptr<Material> ResourceTraits<Material>::read(const std::filesystem::path& file,
+                                                         std::string name, std::string& error) {
+    auto j = readJsonFile(file, error);
+    if (!j) return nullptr;
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    if (j->contains("color") && !readFloats((*j)["color"], &m->color.r, 4) &&
+        !readFloats((*j)["color"], &m->color.r, 3)) {
+        error = "/color: expected [r, g, b] or [r, g, b, a]";
+        return nullptr;
+    }
+    if (j->contains("texture") && (*j)["texture"].is_string()) m->texture = (*j)["texture"].get<std::string>();
+    return m;
+}
+
+std::shared_ptr<Template> ResourceTraits<Template>::read(const std::filesystem::path& file,
+                                                         std::string name, std::string& error) {
+    auto j = readJsonFile(file, error);
+    if (!j) return nullptr;
+    if (!j->is_object() || !j->contains("object") || !(*j)["object"].is_object()) {
+        error = "/object: expected the template's root object";
+        return nullptr;
+    }
+    auto t = std::make_shared<Template>();
+    t->name = std::move(name);
+    t->file = file.string();
+    t->object = (*j)["object"];
+    return t;
+}
+
+}  // namespace wf

@@ -1,0 +1,151 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace wf {
+
+// Each resource type says which file extensions it is stored under and how one is read:
+//   template <> struct ResourceTraits<Material> {
+//       static constexpr std::array<const char*, 1> kExtensions{".json"};
+//       static std::shared_ptr<Material> read(const std::filesystem::path&, std::string name,
+//                                            std::string& error);
+//   };
+template <class T>
+struct ResourceTraits;
+
+// Packaged resources under assets/Resources, loaded by path without extension
+// ("Hamletry/population", "Materials/Pakistan") and cached per type and path.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Null when there is no such resource (or it could not be read: the error is logged).
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        std::lock_guard lock(mutex_);  // recursive: a resource may load others while it is read
+        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
+        if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+        std::shared_ptr<T> loaded;
+        for (const char* ext : ResourceTraits<T>::kExtensions) {
+            auto file = fileFor(path, ext);
+            if (!file) continue;
+            std::string error;
+            loaded = ResourceTraits<T>::read(*file, nameOf(path), error);
+            if (!loaded) logError(*file, error);
+            break;
+        }
+        if (loaded) {
+            cache_[key] = loaded;
+            paths_[loaded.get()] = std::string(path);
+        }
+        return loaded;
+    }
+    // True when a file exists for the path with one of T's extensions.
+    template <class T>
+    bool exists(std::string_view path) const {
+        for (const char* ext : ResourceTraits<T>::kExtensions)
+            if (fileFor(path, ext)) return true;
+        return false;
+    }
+    void clearCache();
+    // The path a cached resource was loaded by ("" when it was not loaded here).
+    std::string pathOf(const void* resource) const;
+
+private:
+    std::optional<std::filesystem::path> fileFor(std::string_view path, const char* ext) const;
+    static std::string nameOf(std::string_view path);
+    static void logError(const std::filesystem::path& file, const std::string& error);
+
+    std::filesystem::path root_;
+    mutable std::recursive_mutex mutex_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::map<const void*, std::string> paths_;
+};
+
+// A text or binary file ("Hamletry/population" is an .xml text).
+struct TextAsset {
+    std::string name;
+    std::string text;
+};
+template <>
+struct ResourceTraits<TextAsset> {
+    static constexpr std::array<const char*, 5> kExtensions{".txt", ".xml", ".json", ".bytes", ""};
+    static std::shared_ptr<TextAsset> read(const std::filesystem::path& file, std::string name,
+                                           std::string& error);
+};
+
+// A surface look: colour and an optional texture name for the window.
+struct Material {
+    std::string name;
+    Color color;
+    std::string texture;
+};
+template <>
+struct ResourceTraits<Material> {
+    static constexpr std::array<const char*, 1> kExtensions{".mat.json"};
+    static std::shared_ptr<Material> read(const std::filesystem::path& file, std::string name,
+                                          std::string& error);
+};
+
+// An object tree to copy into scenes (the same object format as scene files).
+struct Template {
+    std::string name;
+    std::string file;
+    Json object;
+};
+template <>
+struct ResourceTraits<Template> {
+    static constexpr std::array<const char*, 1> kExtensions{".prefab.json"};
+    static std::shared_ptr<Template> read(const std::filesystem::path& file, std::string name,
+                                          std::string& error);
+};
+
+// Reads and parses a JSON file. On failure `error` says "cannot be read" or "is not valid JSON";
+// `parserMessage`, when given, also gets the parser's note on where the text broke.
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
+                                 std::string* parserMessage = nullptr);
+
+// Resource fields are written as their path: "material": "Materials/Pakistan".
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(ResourceTraits<T>::kExtensions)>> {
+    static bool read(std::shared_ptr<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "a resource path";
+            return false;
+        }
+        if (!ctx.resources()) {
+            err = "a resource path (no resources in this context)";
+            return false;
+        }
+        v = ctx.resources()->load<T>(j.get<std::string>());
+        if (!v) {
+            err = "an existing resource, not '" + j.get<std::string>() + "'";
+            return false;
+        }
+        return true;
+    }
+    static Json write(const std::shared_ptr<T>& v) {
+        if (!v) return Json(nullptr);
+        Engine* e = Engine::currentOrNull();
+        std::string path = e ? e->resources().pathOf(v.get()) : std::string();
+        return Json(path.empty() ? v->name : path);
+    }
+};
+
+}  // namespace wf

@@ -1,0 +1,178 @@
+#include "platform/time/Routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/objects/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+
+namespace wf {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = nullptr;
+    }
+    return *this;
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::exception(e.what());
+    } catch (...) {
+        Log::exception("unknown exception in a routine");
+    }
+}
+
+Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+
+bool Routine::Awaiter::await_suspend(Routine::Handle h) {
+    RoutineState* self = h.promise().state;
+    if (!self || !self->owner) return false;
+    target = Engine::current().routines().start(*self->owner, std::move(inner)).state();
+    if (!target || target->done || target->stopped) return false;
+    target->awaited = true;
+    self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
+    return true;
+}
+
+void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
+    if (target) target->awaited = true;
+    if (RoutineState* self = h.promise().state)
+        self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    RoutineState* self = h.promise().state;
+    if (!self) return;
+    const TimeState& t = Engine::current().time();
+    RoutineWait w = wait;
+    w.afterFrame = t.frameCount + 1;
+    if (w.kind == RoutineWait::Kind::GameTime) w.until = t.time + wait.until;
+    if (w.kind == RoutineWait::Kind::RealTime) w.until = t.realtime + wait.until;
+    if (w.kind == RoutineWait::Kind::EndOfFrame) w.afterFrame = t.frameCount;
+    self->wait = w;
+}
+
+WaitAwaiter waitSeconds(float seconds) {
+    return WaitAwaiter{{RoutineWait::Kind::GameTime, static_cast<double>(seconds), 0, nullptr}};
+}
+WaitAwaiter waitRealtime(float seconds) {
+    return WaitAwaiter{{RoutineWait::Kind::RealTime, static_cast<double>(seconds), 0, nullptr}};
+}
+WaitAwaiter nextFrame() { return WaitAwaiter{{RoutineWait::Kind::NextFrame, 0, 0, nullptr}}; }
+WaitAwaiter endOfFrame() { return WaitAwaiter{{RoutineWait::Kind::EndOfFrame, 0, 0, nullptr}}; }
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : list_)
+        if (s->handle) {
+            s->handle.destroy();
+            s->handle = nullptr;
+        }
+}
+
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    auto state = std::make_shared<RoutineState>();
+    state->owner = &owner;
+    state->ownerLife = owner.liveness();
+    state->handle = h;
+    h.promise().state = state.get();
+    list_.push_back(state);
+    resume(state);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->done || state->stopped || !state->handle || state->running) return;
+    if (!state->ownerLife->alive) {
+        stop(state);
+        return;
+    }
+    state->wait = RoutineWait{};
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (state->stopped) {
+        stop(state);
+        return;
+    }
+    if (state->handle.done()) finish(*state);
+}
+
+void RoutineScheduler::finish(RoutineState& state) {
+    state.done = true;
+    if (state.handle) {
+        state.handle.destroy();
+        state.handle = nullptr;
+    }
+    // Whoever waited for this routine goes on in the same frame.
+    if (!state.awaited) return;
+    for (size_t i = 0; i < list_.size(); ++i) {
+        auto s = list_[i];
+        if (s->wait.kind == RoutineWait::Kind::Routine && s->wait.other.get() == &state) resume(s);
+    }
+}
+
+void RoutineScheduler::resumeDue(double gameTime, double realTime, long long frame) {
+    size_t n = list_.size();  // routines started during this pass wait for the next frame
+    for (size_t i = 0; i < n && i < list_.size(); ++i) {
+        auto s = list_[i];
+        if (s->done || s->stopped || s->running) continue;
+        const RoutineWait& w = s->wait;
+        bool due = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::GameTime: due = frame >= w.afterFrame && gameTime >= w.until; break;
+            case RoutineWait::Kind::RealTime: due = frame >= w.afterFrame && realTime >= w.until; break;
+            case RoutineWait::Kind::NextFrame: due = frame >= w.afterFrame; break;
+            case RoutineWait::Kind::Routine: due = !w.other || w.other->done || w.other->stopped; break;
+            case RoutineWait::Kind::EndOfFrame:
+            case RoutineWait::Kind::None: break;
+        }
+        if (due) resume(s);
+    }
+}
+
+void RoutineScheduler::resumeEndOfFrame(long long frame) {
+    size_t n = list_.size();
+    for (size_t i = 0; i < n && i < list_.size(); ++i) {
+        auto s = list_[i];
+        if (s->wait.kind == RoutineWait::Kind::EndOfFrame && s->wait.afterFrame <= frame) resume(s);
+    }
+}
+
+void RoutineScheduler::stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state) return;
+    state->stopped = true;
+    // A routine that stops itself is destroyed once it has suspended.
+    if (!state->running && state->handle) {
+        state->handle.destroy();
+        state->handle = nullptr;
+    }
+}
+
+void RoutineScheduler::stopAll(const Component& owner) {
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i]->owner == &owner) stop(list_[i]);
+}
+
+void RoutineScheduler::collect() {
+    list_.erase(std::remove_if(list_.begin(), list_.end(),
+                               [](const std::shared_ptr<RoutineState>& s) {
+                                   return (s->done || s->stopped) && !s->running;
+                               }),
+                list_.end());
+}
+
+size_t RoutineScheduler::liveCount() const {
+    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](auto& s) {
+        return !s->done && !s->stopped;
+    }));
+}
+
+}  // namespace wf
