@@ -4,6 +4,7 @@
 
 #include "core/HealthBar.h"
 #include "core/OpponentKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kBalanceKey = "ToatlEarning";
 
 bool networkReady() {
     return wf::adsdk::PlacementAdNetwork::instance().isInitialized();
@@ -81,7 +81,7 @@ void Ads::fixedUpdate() {
     }
     gameObject().setTag("Untagged");
     // Every step while knocked out schedules again; the first call to come due decides.
-    if (networkReady() || wf::Prefs::getInt(kBalanceKey) >= kContinuePrice)
+    if (networkReady() || wf::Prefs::getInt(PrefKeys::kCoins) >= kContinuePrice)
         invoke("specialofferdialogue", 3.0f);
     else
         invoke("Fail", 3.0f);
@@ -92,7 +92,7 @@ void Ads::specialofferdialogue() {
     if (watchaddbutton) watchaddbutton->setInteractable(networkReady());
     // Shown again when the coins are there: an earlier offer may have hidden it.
     if (spendmoneybutton)
-        spendmoneybutton->gameObject().setActive(wf::Prefs::getInt(kBalanceKey) >= kContinuePrice);
+        spendmoneybutton->gameObject().setActive(wf::Prefs::getInt(PrefKeys::kCoins) >= kContinuePrice);
     setShown(specialoffer, true);
     setShown(gameplaybuttons, false);
     cancelInvoke();
@@ -118,7 +118,7 @@ void Ads::WatchVideoAdd() {
 }
 
 void Ads::SpendMoney() {
-    int balance = wf::Prefs::getInt(kBalanceKey);
+    int balance = wf::Prefs::getInt(PrefKeys::kCoins);
     // The button is hidden below the price; a call that still gets here must not revive for
     // coins the player does not have.
     if (balance < kContinuePrice) {
@@ -126,7 +126,7 @@ void Ads::SpendMoney() {
                          " coins is not enough to continue");
         return;
     }
-    wf::Prefs::setInt(kBalanceKey, balance - kContinuePrice);
+    wf::Prefs::setInt(PrefKeys::kCoins, balance - kContinuePrice);
     revive();
 }
 
@@ -135,5 +135,5 @@ void Ads::Fail() {
     wf::Engine::current().scenes().loadScene("GameOver");
     // Written after the request: the change happens after this step, so the results screen
     // reads it.
-    wf::Prefs::setInt("TimesUp", 2);
+    wf::Prefs::setInt(PrefKeys::kTimesUp, 2);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Coins.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kBalanceKey = "ToatlEarning";
 constexpr std::string_view kRewardedPlacement = "Rewarded_Android";
 
 std::function<bool()>& carReachedProbe() {
@@ -35,9 +35,9 @@ int RewardRule::rewardedBalance(std::string_view scene, int balance, bool carRea
 void RewardRule::apply(std::string_view scene) {
     bool carReached = false;
     if (scene == "Gameplay" && carReachedProbe()) carReached = carReachedProbe()();
-    int before = wf::Prefs::getInt(kBalanceKey);
+    int before = wf::Prefs::getInt(PrefKeys::kCoins);
     int after = rewardedBalance(scene, before, carReached);
-    if (after != before) wf::Prefs::setInt(kBalanceKey, after);
+    if (after != before) wf::Prefs::setInt(PrefKeys::kCoins, after);
 }
 
 void RewardRule::applyForActiveScene() {

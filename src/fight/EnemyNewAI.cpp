@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/OpponentKeys.h"
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
 #include "core/HealthBar.h"
@@ -214,6 +215,6 @@ void EnemyNewAI::onTriggerExit(wf::Collider& other) {
 
 void EnemyNewAI::Setstrings() {
     gameObject().scene().engine().scenes().loadScene("GameOver");
-    wf::Prefs::setInt("LevelSuccess", 1);
+    wf::Prefs::setInt(PrefKeys::kLevelSuccess, 1);
     OpponentKeys::defeatPendingOpponent();
 }

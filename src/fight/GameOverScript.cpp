@@ -1,6 +1,7 @@
 #include "fight/GameOverScript.h"
 
 #include "core/Coins.h"
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "fight/AchievementTable.h"
 #include "frontend/AudioScript.h"
@@ -69,13 +70,13 @@ void GameOverScript::outcome() {
     else
         wf::Log::warning("GameOverScript: no AudioScript on 'Main Camera'");
 
-    if (wf::Prefs::getInt("LevelSuccess") == 1) {
+    if (wf::Prefs::getInt(PrefKeys::kLevelSuccess) == 1) {
         if (mAudioScript && mAudioScript->RoosterCrowClcikSource)
             mAudioScript->RoosterCrowClcikSource->play();
         int level = StaticVariables::LevelCounter;
         showAchievement(level);
 
-        int reward = level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt("Bet"), 500) : 1000;
+        int reward = level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kBet), 500) : 1000;
         if (_counter)
             _counter->Count(reward);
         else
@@ -86,25 +87,25 @@ void GameOverScript::outcome() {
 
         if (StaticVariables::islevellocked) {
             grow(LevelSuccess1);
-            if (wf::Prefs::getInt("levelsUnlocked") < kLevelButtons) {
-                wf::Prefs::setInt("levelsUnlocked", wf::Prefs::getInt("levelsUnlocked") + 1);
-                wf::Prefs::setInt("UnlockedLevels1",
-                                  Coins::saturatingAdd(wf::Prefs::getInt("UnlockedLevels1"), 1));
+            if (wf::Prefs::getInt(PrefKeys::kOpenLevelButtons) < kLevelButtons) {
+                wf::Prefs::setInt(PrefKeys::kOpenLevelButtons, wf::Prefs::getInt(PrefKeys::kOpenLevelButtons) + 1);
+                wf::Prefs::setInt(PrefKeys::kFightOnlyLevel,
+                                  Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kFightOnlyLevel), 1));
                 StaticVariables::islevellocked = false;
             }
         } else {
             grow(LevelSuccess);
-            wf::Prefs::setInt("UnlockedLevels",
-                              Coins::saturatingAdd(wf::Prefs::getInt("UnlockedLevels"), 1));
+            wf::Prefs::setInt(PrefKeys::kCareerLevel,
+                              Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kCareerLevel), 1));
             wf::Log::info("staticvariables in GameOver is " +
                           std::to_string(StaticVariables::LevelCounter));
             wf::Log::info("Unlockedlevels in GameOver is " +
-                          std::to_string(wf::Prefs::getInt("UnlockedLevels")));
+                          std::to_string(wf::Prefs::getInt(PrefKeys::kCareerLevel)));
         }
     }
 
     // Read independently of the success key: the mission scene is the only one that resets them.
-    int timesUp = wf::Prefs::getInt("TimesUp");
+    int timesUp = wf::Prefs::getInt(PrefKeys::kTimesUp);
     if (timesUp == 2 || timesUp == 3) grow(StaticVariables::islevellocked ? LevelFail1 : LevelFail);
 }
 
@@ -127,7 +128,7 @@ void GameOverScript::grow(const wf::Ref<wf::GameObject>& panel) {
 }
 
 void GameOverScript::update() {
-    if (Earning) Earning->text = " " + std::to_string(wf::Prefs::getInt("ToatlEarning"));
+    if (Earning) Earning->text = " " + std::to_string(wf::Prefs::getInt(PrefKeys::kCoins));
     if (!watchad) return;
     bool ready = wf::adsdk::PlacementAdNetwork::instance().isInitialized();
     if (auto* pulse = watchad->getComponent<wf::UIAnimation>()) {

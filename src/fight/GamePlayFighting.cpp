@@ -5,6 +5,7 @@
 
 #include "core/CountryTable.h"
 #include "core/OpponentKeys.h"
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
 #include "platform/audio/AudioSource.h"
@@ -25,7 +26,7 @@ void describePlacements(wf::TypeBuilder<GamePlayFighting>& t,
      ...);
 }
 
-bool owned(const char* key) {
+bool owned(std::string_view key) {
     return wf::Prefs::getInt(key) == 1;
 }
 
@@ -105,24 +106,24 @@ void GamePlayFighting::skin() {
 
 void GamePlayFighting::dress() {
     // In this order, so that of the three head pieces the last owned one in the list wins.
-    if (owned("Cap")) wearOnHead(cap, helmetwithhairs, helmet);
-    if (owned("Jewellery")) show(jewellery, true);
-    if (owned("RedHaar")) show(redhaar, true);
-    if (owned("CasualShoes")) {
+    if (owned(PrefKeys::kCap)) wearOnHead(cap, helmetwithhairs, helmet);
+    if (owned(PrefKeys::kJewellery)) show(jewellery, true);
+    if (owned(PrefKeys::kRedHaar)) show(redhaar, true);
+    if (owned(PrefKeys::kCasualShoes)) {
         show(rightcasualshow, true);
         show(leftcasualshoe, true);
     }
-    if (owned("Mughalshoes")) {
+    if (owned(PrefKeys::kMughalShoes)) {
         show(rightmughalshoe, true);
         show(leftmughalshoe, true);
     }
-    if (owned("Shirt")) show(shirt, true);
-    if (owned("footRings")) {
+    if (owned(PrefKeys::kShirt)) show(shirt, true);
+    if (owned(PrefKeys::kFootRings)) {
         show(rightchanchan, true);
         show(leftchanchan, true);
     }
-    if (owned("Helmet")) wearOnHead(helmet, cap, helmetwithhairs);
-    if (owned("Helmetwithhairs")) wearOnHead(helmetwithhairs, cap, helmet);
+    if (owned(PrefKeys::kHelmet)) wearOnHead(helmet, cap, helmetwithhairs);
+    if (owned(PrefKeys::kHelmetWithHairs)) wearOnHead(helmetwithhairs, cap, helmet);
 }
 
 void GamePlayFighting::wakePendingOpponents() {
@@ -160,8 +161,8 @@ void GamePlayFighting::start() {
 }
 
 void GamePlayFighting::update() {
-    if (earning) earning->text = " " + std::to_string(wf::Prefs::getInt("ToatlEarning"));
-    if (betworth) betworth->text = " " + std::to_string(wf::Prefs::getInt("Bet"));
+    if (earning) earning->text = " " + std::to_string(wf::Prefs::getInt(PrefKeys::kCoins));
+    if (betworth) betworth->text = " " + std::to_string(wf::Prefs::getInt(PrefKeys::kBet));
 }
 
 void GamePlayFighting::click() {
@@ -227,5 +228,5 @@ void GamePlayFighting::startmenu() {
 void GamePlayFighting::GameOver() {
     OpponentKeys::clearPendingOpponent();
     gameObject().scene().engine().scenes().loadScene("GameOver");
-    wf::Prefs::setInt("TimesUp", 3);
+    wf::Prefs::setInt(PrefKeys::kTimesUp, 3);
 }

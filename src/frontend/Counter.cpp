@@ -6,18 +6,13 @@
 #include <string>
 
 #include "core/Coins.h"
+#include "core/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
-
-namespace {
-
-constexpr const char* kBalanceKey = "ToatlEarning";
-
-}  // namespace
 
 void Counter::describe(wf::TypeBuilder<Counter>& t) {
     t.field("duration", &Counter::duration)
@@ -31,7 +26,7 @@ void Counter::describe(wf::TypeBuilder<Counter>& t) {
 void Counter::awake() {
     _audioSource = getComponent<wf::AudioSource>();
     if (!_audioSource) wf::Log::warning("Counter on '" + name() + "' has no ticking sound");
-    if (score) score->text = std::to_string(wf::Prefs::getInt(kBalanceKey));
+    if (score) score->text = std::to_string(wf::Prefs::getInt(PrefKeys::kCoins));
 }
 
 void Counter::Count(int amount) {
@@ -51,7 +46,7 @@ void Counter::begin(const char* routine, int amount, long long delta) {
     // balance, at once, instead of being dropped.
     wf::Log::warning("Counter on '" + name() + "' is inactive; " + std::to_string(delta) +
                      " coins are committed without the count");
-    wf::Prefs::setInt(kBalanceKey, Coins::saturatingAdd(wf::Prefs::getInt(kBalanceKey), delta));
+    wf::Prefs::setInt(PrefKeys::kCoins, Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kCoins), delta));
     show();
 }
 
@@ -77,7 +72,7 @@ wf::Routine Counter::countBy(long long delta) {
 }
 
 long long Counter::shownValue() const {
-    double value = wf::Prefs::getInt(kBalanceKey);
+    double value = wf::Prefs::getInt(PrefKeys::kCoins);
     for (const auto& t : running_) {
         float progress = duration > 0 ? std::clamp(t->timer / duration, 0.0f, 1.0f) : 1.0f;
         value += static_cast<double>(t->delta) * progress;
@@ -96,8 +91,8 @@ void Counter::settle(std::shared_ptr<Tally> tally) {
     auto it = std::find(running_.begin(), running_.end(), tally);
     if (it == running_.end()) return;  // already committed
     running_.erase(it);
-    wf::Prefs::setInt(kBalanceKey,
-                      Coins::saturatingAdd(wf::Prefs::getInt(kBalanceKey), tally->delta));
+    wf::Prefs::setInt(PrefKeys::kCoins,
+                      Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kCoins), tally->delta));
     show();
     if (running_.empty() && _audioSource) _audioSource->stop();
 }
