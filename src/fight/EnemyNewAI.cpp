@@ -69,11 +69,11 @@ float EnemyNewAI::playerHealth() const {
     return playerBar_ ? playerBar_->fillAmount() : 1.0f;
 }
 
-void EnemyNewAI::setBool(const char* name, bool value) {
+void EnemyNewAI::setBool(std::string_view name, bool value) {
     if (anim_) anim_->setBool(name, value);
 }
 
-bool EnemyNewAI::getBool(const char* name) const {
+bool EnemyNewAI::getBool(std::string_view name) const {
     return anim_ && anim_->getBool(name);
 }
 
@@ -168,7 +168,7 @@ void EnemyNewAI::strike(bool logged) {
     ++count;
     if (logged) wf::Log::info("Counter  " + std::to_string(count));
     if (nav && nav->stoppingDistance() > kStrikeRange) return;
-    const char* strikeBool = nullptr;
+    std::string_view strikeBool;
     switch (count) {
         case 1:
             strikeBool = "Attack1";
@@ -184,7 +184,7 @@ void EnemyNewAI::strike(bool logged) {
     }
     StrikeVolumes::setEnabled(gameObject().scene(), "lefthand", true);
     StrikeVolumes::setEnabled(gameObject().scene(), "righthand", true);
-    for (const char* b : {"Attack", "Attack1", "Attack2"}) setBool(b, b == strikeBool);
+    for (std::string_view b : {"Attack", "Attack1", "Attack2"}) setBool(b, b == strikeBool);
     setBool("Ground", false);
     if (count == 3) count = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -57,8 +58,8 @@ private:
     void strike(bool logged);
     void standDown();
     void playRandomHit();
-    void setBool(const char* name, bool value);
-    bool getBool(const char* name) const;
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
     void navResume();
     void navStop();
 
