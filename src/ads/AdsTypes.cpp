@@ -2,7 +2,7 @@
 
 #include "ads/Ads.h"
 #include "ads/InHouseFullAdSetter.h"
-#include "ads/ads.h"
+#include "ads/AdsMarker.h"
 #include "platform/reflection/TypeRegistry.h"
 
 void registerAdsTypes() {
