@@ -32,6 +32,8 @@ public:
     // JSON path inside the file, e.g. "/objects/2/components/0/score".
     const std::string& where() const { return where_; }
     void setWhere(std::string w) { where_ = std::move(w); }
+    // Hands the path back (the loader keeps one growing path instead of a copy per level).
+    std::string takeWhere() { return std::move(where_); }
 
     // Error text: "<file>: <path>: <what was expected>".
     std::string error(std::string_view expected) const;
