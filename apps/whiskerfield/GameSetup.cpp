@@ -17,6 +17,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "shop/ShopTypes.h"
 
 void registerGameTypes() {
     wf::registerPlatformTypes();
@@ -27,6 +28,7 @@ void registerGameTypes() {
     registerFightTypes();
     registerResultsTypes();
     registerAdsTypes();
+    registerShopTypes();
     Crowd::registerCrowdTypes();
 }
 

@@ -71,6 +71,12 @@ wf::Routine Counter::countBy(long long delta) {
     settle(tally);
 }
 
+long long Counter::pending() const {
+    long long sum = 0;
+    for (const auto& t : running_) sum += t->delta;
+    return sum;
+}
+
 long long Counter::shownValue() const {
     double value = wf::Prefs::getInt(PrefKeys::kCoins);
     for (const auto& t : running_) {

@@ -31,6 +31,9 @@ public:
     void Count(int amount);
     void CountNegative(int amount);
 
+    // What the running counts will still add to the stored balance (negative for payments).
+    long long pending() const;
+
     wf::Routine CountTo(int amount);
     wf::Routine CountFrom(int amount);
 
