@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "platform/base/Log.h"
 #include "platform/objects/GameObject.h"
 #include "platform/store/Prefs.h"
@@ -32,7 +33,7 @@ int Levels::missionVehicleFor(int storedIndex, int missionVehicles) {
 }
 
 void Levels::CheckPlayer() {
-    int chosen = missionVehicleFor(wf::Prefs::getInt("v"), static_cast<int>(players.size()));
+    int chosen = missionVehicleFor(wf::Prefs::getInt(PrefKeys::kSelectedVehicle), static_cast<int>(players.size()));
     for (size_t i = 0; i < players.size(); ++i) {
         const auto& body = players[i];
         if (!body) continue;

@@ -6,6 +6,7 @@
 
 #include "core/Coins.h"
 #include "core/CountryTable.h"
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
 #include "frontend/Counter.h"
@@ -32,38 +33,38 @@ using Model = wf::Ref<wf::GameObject> PlayerRoosterSelection::*;
 // One accessory of the shop: its button operation and ownership key (the same word), its
 // price and the preview models it shows. At most one head piece is worn at a time.
 struct Accessory {
-    const char* key;
+    std::string_view key;
     int price;
     bool headPiece;
     std::array<Model, 2> models;  // the second is empty for single pieces
 };
 
 constexpr std::array<Accessory, 9> kAccessories{{
-    {"Cap", 500, true, {&PlayerRoosterSelection::cap, nullptr}},
-    {"Helmet", 1000, true, {&PlayerRoosterSelection::helmet, nullptr}},
-    {"Helmetwithhairs", 1500, true, {&PlayerRoosterSelection::helmetwithhairs, nullptr}},
-    {"Mughalshoes",
+    {PrefKeys::kCap, 500, true, {&PlayerRoosterSelection::cap, nullptr}},
+    {PrefKeys::kHelmet, 1000, true, {&PlayerRoosterSelection::helmet, nullptr}},
+    {PrefKeys::kHelmetWithHairs, 1500, true, {&PlayerRoosterSelection::helmetwithhairs, nullptr}},
+    {PrefKeys::kMughalShoes,
      500,
      false,
      {&PlayerRoosterSelection::leftmughalshoe, &PlayerRoosterSelection::rightmughalshoe}},
-    {"CasualShoes",
+    {PrefKeys::kCasualShoes,
      2000,
      false,
      {&PlayerRoosterSelection::rightcasualshow, &PlayerRoosterSelection::leftcasualshoe}},
-    {"RedHaar", 2500, false, {&PlayerRoosterSelection::redhaar, nullptr}},
-    {"Jewellery", 3000, false, {&PlayerRoosterSelection::jewellery, nullptr}},
-    {"footRings",
+    {PrefKeys::kRedHaar, 2500, false, {&PlayerRoosterSelection::redhaar, nullptr}},
+    {PrefKeys::kJewellery, 3000, false, {&PlayerRoosterSelection::jewellery, nullptr}},
+    {PrefKeys::kFootRings,
      3500,
      false,
      {&PlayerRoosterSelection::rightchanchan, &PlayerRoosterSelection::leftchanchan}},
-    {"Shirt", 4000, false, {&PlayerRoosterSelection::shirt, nullptr}},
+    {PrefKeys::kShirt, 4000, false, {&PlayerRoosterSelection::shirt, nullptr}},
 }};
 
 constexpr std::array<Model, 3> kHeadPieces{&PlayerRoosterSelection::cap,
                                            &PlayerRoosterSelection::helmet,
                                            &PlayerRoosterSelection::helmetwithhairs};
 
-constexpr const char* kBalanceKey = "ToatlEarning";
+constexpr std::string_view kBalanceKey = PrefKeys::kCoins;
 constexpr const char* kRewardedPlacement = "Rewarded_Android";
 // The preview's idle variations; while one plays the random pick is put down again.
 constexpr std::array<const char*, 6> kVariationStates{"jump",    "walk", "run",
@@ -84,7 +85,7 @@ void describeCountries(wf::TypeBuilder<PlayerRoosterSelection>& t,
 template <int... Rows>
 void describeAccessories(wf::TypeBuilder<PlayerRoosterSelection>& t,
                          std::integer_sequence<int, Rows...>) {
-    (t.op(kAccessories[Rows].key, &PlayerRoosterSelection::accessoryRow<Rows>), ...);
+    (t.op(std::string(kAccessories[Rows].key), &PlayerRoosterSelection::accessoryRow<Rows>), ...);
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ void PlayerRoosterSelection::start() {
     wf::Log::info("staticvariables in RoosterSelection is " +
                   std::to_string(StaticVariables::LevelCounter));
     wf::Log::info("Unlockedlevels in RoosterSelection is " +
-                  std::to_string(wf::Prefs::getInt("UnlockedLevels")));
+                  std::to_string(wf::Prefs::getInt(PrefKeys::kCareerLevel)));
     wf::Log::info(std::to_string(StaticVariables::selectedRooster));
     wf::GameObject* camera = gameObject().scene().find("Main Camera");
     mAudioScript = camera ? camera->getComponent<AudioScript>() : nullptr;
@@ -340,7 +341,7 @@ void PlayerRoosterSelection::SelectPlayer() {
     click();
     wf::Log::info("selectplayer");
     show(loading, true);
-    wf::Prefs::setInt("PlayerRooster", selectedRooster);
+    wf::Prefs::setInt(PrefKeys::kPlayerRooster, selectedRooster);
     gameObject().scene().engine().scenes().loadScene("Gameplayfighting");
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "frontend/AudioScript.h"
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
@@ -41,8 +42,10 @@ const std::array<Showcase, 5> kShowcases{{
 
 constexpr float kBarGrowth = 0.01f;  // fill added to every bar each frame
 
-std::string ownedKey(int vehicle) {
-    return "Vehicle" + std::to_string(vehicle + 1);
+// Empty (never owned) for an index outside the garage.
+std::string_view ownedKey(int vehicle) {
+    if (vehicle < 0 || vehicle >= PrefKeys::kVehicleCount) return {};
+    return PrefKeys::kVehicleOwned[static_cast<size_t>(vehicle)];
 }
 
 void show(const wf::Ref<wf::GameObject>& o, bool shown) {
@@ -105,7 +108,7 @@ void VehicleSelection1::start() {
     show(AdPanel, false);
     show(loadingScreen, false);
     inst = this;
-    wf::Prefs::setInt("Vehicle1", 1);
+    wf::Prefs::setInt(PrefKeys::kVehicleOwned[0], 1);
     isLocked = false;
 }
 
@@ -149,7 +152,7 @@ void VehicleSelection1::update() {
     }
 
     if (totalEarningTxt)
-        totalEarningTxt->text = " " + std::to_string(wf::Prefs::getInt("ToatlEarning"));
+        totalEarningTxt->text = " " + std::to_string(wf::Prefs::getInt(PrefKeys::kCoins));
 
     glide();
 }
@@ -215,12 +218,12 @@ void VehicleSelection1::yesButton() {
 
 void VehicleSelection1::buy() {
     if (selectedVehicle < 1 || selectedVehicle >= vehicleCount()) return;
-    std::string key = ownedKey(selectedVehicle);
+    std::string_view key = ownedKey(selectedVehicle);
     if (wf::Prefs::getInt(key) == 1) return;  // already owned: nothing to sell twice
     int price = priceOf(selectedVehicle);
-    int balance = wf::Prefs::getInt("ToatlEarning");
+    int balance = wf::Prefs::getInt(PrefKeys::kCoins);
     if (balance >= price) {
-        wf::Prefs::setInt("ToatlEarning", balance - price);
+        wf::Prefs::setInt(PrefKeys::kCoins, balance - price);
         wf::Prefs::setInt(key, 1);
         isLocked = true;  // the next frame's lock refresh shows the select button
     } else {
@@ -249,7 +252,7 @@ void VehicleSelection1::NextButton() {
         return;
     }
     gameObject().scene().engine().scenes().loadScene("MainMenu");
-    wf::Prefs::setInt("v", selectedVehicle);
+    wf::Prefs::setInt(PrefKeys::kSelectedVehicle, selectedVehicle);
 }
 
 void VehicleSelection1::HomeButton() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
 #include "platform/base/Log.h"
@@ -17,7 +18,7 @@ wf::Ref<levellockublock> levellockublock::instance;
 
 namespace {
 
-constexpr const char* kOpenButtonsKey = "levelsUnlocked";
+constexpr std::string_view kOpenButtonsKey = PrefKeys::kOpenLevelButtons;
 constexpr int kLastLevel = 18;  // the last level the results screen can reach
 
 }  // namespace
