@@ -8,9 +8,9 @@
 #include "core/Coins.h"
 #include "core/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 
@@ -46,7 +46,8 @@ void Counter::begin(const char* routine, int amount, long long delta) {
     // balance, at once, instead of being dropped.
     wf::Log::warning("Counter on '" + name() + "' is inactive; " + std::to_string(delta) +
                      " coins are committed without the count");
-    wf::Prefs::setInt(PrefKeys::kCoins, Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kCoins), delta));
+    wf::Prefs::setInt(PrefKeys::kCoins,
+                      Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kCoins), delta));
     show();
 }
 

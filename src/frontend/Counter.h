@@ -4,8 +4,8 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/time/Routine.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/time/Routine.h"
 
 namespace wf {
 class AudioSource;

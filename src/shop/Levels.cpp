@@ -33,7 +33,8 @@ int Levels::missionVehicleFor(int storedIndex, int missionVehicles) {
 }
 
 void Levels::CheckPlayer() {
-    int chosen = missionVehicleFor(wf::Prefs::getInt(PrefKeys::kSelectedVehicle), static_cast<int>(players.size()));
+    int chosen = missionVehicleFor(wf::Prefs::getInt(PrefKeys::kSelectedVehicle),
+                                   static_cast<int>(players.size()));
     for (size_t i = 0; i < players.size(); ++i) {
         const auto& body = players[i];
         if (!body) continue;

@@ -157,7 +157,8 @@ void PlayerRoosterSelection::start() {
 }
 
 void PlayerRoosterSelection::update() {
-    if (totalEarningTxt) totalEarningTxt->text = " " + std::to_string(wf::Prefs::getInt(kBalanceKey));
+    if (totalEarningTxt)
+        totalEarningTxt->text = " " + std::to_string(wf::Prefs::getInt(kBalanceKey));
 
     if (anim) {
         wf::AnimatorStateInfo state = anim->currentStateInfo(0);
@@ -254,7 +255,8 @@ void PlayerRoosterSelection::choose(int number) {
         show(buydialogue, true);
         putOnSkin(number);
         if (TexturePrice && TexturePricee.size() >= 3)
-            TexturePrice->text = std::to_string(TexturePricee[static_cast<size_t>(wf::Random::range(0, 3))]);
+            TexturePrice->text =
+                std::to_string(TexturePricee[static_cast<size_t>(wf::Random::range(0, 3))]);
         else
             wf::Log::warning("PlayerRoosterSelection: the buy dialog has no price line");
     }

@@ -114,12 +114,18 @@ void VehicleSelection1::start() {
 
 int VehicleSelection1::priceOf(int vehicle) const {
     switch (vehicle) {
-        case 1: return Vehicle2Price;
-        case 2: return Vehicle3Price;
-        case 3: return Vehicle4Price;
-        case 4: return Vehicle5Price;
-        case 5: return Vehicle6Price;
-        default: return 0;
+        case 1:
+            return Vehicle2Price;
+        case 2:
+            return Vehicle3Price;
+        case 3:
+            return Vehicle4Price;
+        case 4:
+            return Vehicle5Price;
+        case 5:
+            return Vehicle6Price;
+        default:
+            return 0;
     }
 }
 

@@ -20,9 +20,9 @@ class VehicleSelection1 : public wf::Component {
 public:
     static constexpr int kBars = 5;
 
-    int selectedVehicle = 0;  // index of the vehicle on show
-    int BikeCount = 1;        // selectedVehicle + 1, moved together with it
-    bool isLocked = false;    // the vehicle on show is not owned
+    int selectedVehicle = 0;                         // index of the vehicle on show
+    int BikeCount = 1;                               // selectedVehicle + 1, moved together with it
+    bool isLocked = false;                           // the vehicle on show is not owned
     std::vector<wf::Ref<wf::GameObject>> List;       // one per vehicle; its length counts them
     std::vector<wf::Ref<wf::GameObject>> Car_Specs;  // shown while its vehicle is on show
     int Vehicle2Price = 0, Vehicle3Price = 0, Vehicle4Price = 0, Vehicle5Price = 0,

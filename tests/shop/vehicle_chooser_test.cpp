@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shop/Levels.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "shop/Levels.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -22,7 +22,7 @@ void buildMission(wf::Scene& s) {
 
 TEST(VehicleChooserTest, ShowsTheStoredVehicleAndHidesTheOthers) {
     struct Case {
-        int stored;        // "v" as the garage left it (absent when -1)
+        int stored;  // "v" as the garage left it (absent when -1)
         const char* shown;
         const char* line;
     } cases[] = {
@@ -45,7 +45,8 @@ TEST(VehicleChooserTest, ShowsTheStoredVehicleAndHidesTheOthers) {
             EXPECT_EQ(h.object(name)->activeSelf(), std::string(name) == c.shown) << name;
         EXPECT_EQ(h.get<Levels>("Chooser")->player.get(), h.object(c.shown));
         EXPECT_TRUE(h.log().contains(c.line));
-        EXPECT_EQ(h.log().count("Player_1 Selected.....") + h.log().count("Player_2 Selected.....") +
+        EXPECT_EQ(h.log().count("Player_1 Selected.....") +
+                      h.log().count("Player_2 Selected.....") +
                       h.log().count("Player_3 Selected....."),
                   1);
     }
