@@ -1,10 +1,27 @@
 #include "frontend/FrontendTypes.h"
 
+#include "frontend/AssetsLoadingScript.h"
 #include "frontend/AudioScript.h"
 #include "frontend/Counter.h"
+#include "frontend/DisclaimerBar.h"
+#include "frontend/FillingBaar.h"
+#include "frontend/MainMenu.h"
+#include "frontend/OnOff.h"
+#include "frontend/Splash.h"
+#include "frontend/TitleScreen.h"
+#include "frontend/Typingtext.h"
 #include "platform/reflection/TypeRegistry.h"
 
 void registerFrontendTypes() {
-    wf::TypeRegistry::global().add<AudioScript>("AudioScript");
-    wf::TypeRegistry::global().add<Counter>("Counter");
+    auto& r = wf::TypeRegistry::global();
+    r.add<AudioScript>("AudioScript");
+    r.add<Counter>("Counter");
+    r.add<DisclaimerBar>("DisclaimerBar");
+    r.add<AssetsLoadingScript, DisclaimerBar>("AssetsLoadingScript");
+    r.add<Splash, DisclaimerBar>("Splash");
+    r.add<FillingBaar>("FillingBaar");
+    r.add<Typingtext>("Typingtext");
+    r.add<MainMenu>("MainMenu");
+    r.add<OnOff>("OnOff");
+    r.add<TitleScreen>("TitleScreen");
 }

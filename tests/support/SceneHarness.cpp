@@ -1,5 +1,8 @@
 #include "support/SceneHarness.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/base/Random.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
@@ -39,6 +42,18 @@ bool SceneHarness::runUntil(const std::function<bool()>& done, float maxSeconds)
     double end = engine_->time().realtime + maxSeconds;
     while (!done() && engine_->time().realtime < end) engine_->frame();
     return done();
+}
+
+bool SceneHarness::reachScene(std::string_view scene, float maxWallSeconds) {
+    auto end = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<float>(maxWallSeconds));
+    while (sceneName() != scene && std::chrono::steady_clock::now() < end) {
+        engine_->frame();
+        if (sceneName() != scene && engine_->scenes().changePending())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return sceneName() == scene;
 }
 
 GameObject* SceneHarness::object(std::string_view path) {

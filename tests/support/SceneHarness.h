@@ -44,6 +44,10 @@ public:
     // Runs frames until `done()` or `maxSeconds` pass; returns done().
     bool runUntil(const std::function<bool()>& done, float maxSeconds);
 
+    // Runs frames until `scene` is the active scene: a background load parses on a worker, so
+    // this waits on the wall clock too (at most `maxWallSeconds`). True when it got there.
+    bool reachScene(std::string_view scene, float maxWallSeconds = 20);
+
     // Presses the UI button at that path in the active scene, as a player's click would;
     // false when there is no such button or it is not usable.
     bool press(std::string_view path);
