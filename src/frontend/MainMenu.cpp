@@ -1,5 +1,6 @@
 #include "frontend/MainMenu.h"
 
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
 #include "frontend/LinkSettings.h"
@@ -18,7 +19,7 @@ constexpr int kFirstCareerLevel = 1;
 constexpr int kFirstFightOnlyLevel = 3;
 
 // The level a mode continues from; a mode never played starts at its first level.
-int levelOf(const char* key, int first) {
+int levelOf(std::string_view key, int first) {
     if (wf::Prefs::getInt(key) == 0) wf::Prefs::setInt(key, first);
     return wf::Prefs::getInt(key);
 }
@@ -58,11 +59,11 @@ void MainMenu::describe(wf::TypeBuilder<MainMenu>& t) {
 
 void MainMenu::start() {
     if (StaticVariables::islevellocked)
-        StaticVariables::LevelCounter = levelOf("UnlockedLevels1", kFirstFightOnlyLevel);
+        StaticVariables::LevelCounter = levelOf(PrefKeys::kFightOnlyLevel, kFirstFightOnlyLevel);
     else
-        StaticVariables::LevelCounter = levelOf("UnlockedLevels", kFirstCareerLevel);
+        StaticVariables::LevelCounter = levelOf(PrefKeys::kCareerLevel, kFirstCareerLevel);
     wf::Log::info(std::to_string(StaticVariables::LevelCounter));
-    wf::Log::info("aaaaaaa" + std::to_string(wf::Prefs::getInt("UnlockedLevels")));
+    wf::Log::info("aaaaaaa" + std::to_string(wf::Prefs::getInt(PrefKeys::kCareerLevel)));
 
     if (wf::GameObject* cam = gameObject().scene().find("Main Camera"))
         mAudioScript = cam->getComponent<AudioScript>();
@@ -72,7 +73,7 @@ void MainMenu::start() {
         wf::Log::warning("MainMenu: no AudioScript on 'Main Camera'");
 
     wf::Log::info("notificationpush");
-    int accepted = wf::Prefs::getInt("Firsttimeshow");
+    int accepted = wf::Prefs::getInt(PrefKeys::kFirstTimeShow);
     if (accepted == 0) {
         wf::Log::info(std::to_string(accepted));
         show(privacydiag, true);
@@ -81,7 +82,7 @@ void MainMenu::start() {
 
 void MainMenu::update() {
     if (totalEarningTxt)
-        totalEarningTxt->text = "  " + std::to_string(wf::Prefs::getInt("ToatlEarning"));
+        totalEarningTxt->text = "  " + std::to_string(wf::Prefs::getInt(PrefKeys::kCoins));
 }
 
 void MainMenu::click() {
@@ -104,7 +105,7 @@ void MainMenu::PlayYesButton(std::string) {
     wf::Log::info("playyes");
     wf::Prefs::deleteAll();
     StaticVariables::reset();
-    StaticVariables::LevelCounter = levelOf("UnlockedLevels", kFirstCareerLevel);
+    StaticVariables::LevelCounter = levelOf(PrefKeys::kCareerLevel, kFirstCareerLevel);
     wf::Log::info("afterreset" + std::to_string(StaticVariables::LevelCounter));
     if (loadInBackground(PlayNextScene)) show(LoadingImg, true);
 }
@@ -119,7 +120,7 @@ void MainMenu::LoadGame(std::string) {
     StaticVariables::islevellocked = false;
     // The menu may have started in the fight-only mode and taken that mode's level: the career
     // continues from its own.
-    StaticVariables::LevelCounter = levelOf("UnlockedLevels", kFirstCareerLevel);
+    StaticVariables::LevelCounter = levelOf(PrefKeys::kCareerLevel, kFirstCareerLevel);
     wf::Log::info("loadgame");
     if (loadInBackground(PlayNextScene)) show(LoadingImg, true);
 }
@@ -127,11 +128,11 @@ void MainMenu::LoadGame(std::string) {
 void MainMenu::playfighting1(std::string) {
     click();
     StaticVariables::islevellocked = true;
-    if (wf::Prefs::getInt("UnlockedLevels1") == 0) {
-        wf::Prefs::setInt("UnlockedLevels1", kFirstFightOnlyLevel);
+    if (wf::Prefs::getInt(PrefKeys::kFightOnlyLevel) == 0) {
+        wf::Prefs::setInt(PrefKeys::kFightOnlyLevel, kFirstFightOnlyLevel);
         wf::Log::info("start" + std::to_string(kFirstFightOnlyLevel));
     }
-    StaticVariables::LevelCounter = wf::Prefs::getInt("UnlockedLevels1");
+    StaticVariables::LevelCounter = wf::Prefs::getInt(PrefKeys::kFightOnlyLevel);
     wf::Log::info("play" + std::to_string(StaticVariables::LevelCounter));
     loadInBackground(PlayNextScene1);
 }
@@ -149,14 +150,14 @@ void MainMenu::startScene() {
 void MainMenu::Accept() {
     click();
     show(privacydiag, false);
-    wf::Prefs::setInt("Firsttimeshow", 1);
+    wf::Prefs::setInt(PrefKeys::kFirstTimeShow, 1);
 }
 
 void MainMenu::Privacy_Policy_Pressed() {
     click();
     LinkSettings::open(LinkSettings::Page::Privacy);
     show(privacydiag, false);
-    wf::Prefs::setInt("Firsttimeshow", 1);
+    wf::Prefs::setInt(PrefKeys::kFirstTimeShow, 1);
 }
 
 void MainMenu::facebook() {

@@ -4,6 +4,7 @@
 
 #include "frontend/AssetsLoadingScript.h"
 #include "frontend/FillingBaar.h"
+#include "frontend/OnOff.h"
 #include "frontend/Splash.h"
 #include "frontend/Typingtext.h"
 #include "platform/application/Application.h"
@@ -12,6 +13,8 @@
 #include "platform/objects/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -201,6 +204,34 @@ TEST(Typingtext, TypesOneCharacterAStepOfAFramePlusThePause) {
         ASSERT_EQ(static_cast<int>(steps.size()), std::max(c.characters, 1));
         for (size_t i = 1; i < steps.size(); ++i)
             EXPECT_NEAR(steps[i] - steps[i - 1], 0.1 + 1.0 / 60, 1.0 / 60 + 1e-6) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Until the garage's controller is registered, a stand-in of the same name does.
+struct GarageStandIn : wf::Component {};
+
+TEST(OnOff, TheGarageRunsExactlyWhileItsObjectIsShown) {
+    if (!wf::TypeRegistry::global().find("VehicleSelection1"))
+        wf::TypeRegistry::global().add<GarageStandIn>("VehicleSelection1");
+    wf::test::SceneHarness h;
+    h.addScene("Garage", [](wf::Scene& s) {
+        auto& garage = s.createObject("Garage");
+        garage.addComponent<OnOff>();
+        garage.addComponent("VehicleSelection1");
+        garage.setActive(false);
+    });
+    ASSERT_TRUE(h.load("Garage"));
+    wf::GameObject* garage = h.object("Garage");
+    wf::Component* controller = garage->getComponent("VehicleSelection1");
+    ASSERT_NE(controller, nullptr);
+    for (bool shown : {true, false, true}) {
+        garage->setActive(shown);
+        h.frames(1);
+        EXPECT_EQ(controller->enabled(), shown) << shown;
     }
 }
 

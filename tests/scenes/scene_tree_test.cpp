@@ -69,6 +69,7 @@ TEST_P(ShippedSceneTree, BuildsTheRecordedObjectsAndFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedSceneTree,
-                         ::testing::Values("Gameplayfighting", "Gameplayfighting1", "GameOver"));
+                         ::testing::Values("Gameplayfighting", "Gameplayfighting1", "GameOver", "Boot",
+                                           "StartScene", "MainMenu", "CharacterSelection"));
 
 }  // namespace
