@@ -37,7 +37,7 @@
 #include "platform/window/PngWriter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/reflection/SceneLoader.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool registered = (registerGameTypes(), true);

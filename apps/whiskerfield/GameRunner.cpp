@@ -10,7 +10,7 @@
 #include "platform/objects/SceneManager.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 int runHeadless(const GameOptions& options) {
     wf::StdoutLogSink printer;
@@ -40,7 +40,7 @@ int runHeadless(const GameOptions& options) {
             return 2;
         }
         wf::Log::info("Playing scripted input " + inputFile->string());
-        engine.input().setScript(std::move(script));
+        engine.service<wf::Input>().setScript(std::move(script));
     }
 
     int code = 0;

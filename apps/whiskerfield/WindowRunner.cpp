@@ -21,7 +21,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowSystem.h"
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ int startScene(wf::Engine& engine, const GameOptions& options) {
             wf::Log::error(error);
             return 2;
         }
-        engine.input().setScript(std::move(script));
+        engine.service<wf::Input>().setScript(std::move(script));
     }
     std::string scene = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
     if (scene.empty()) {
@@ -171,7 +171,7 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::Engine engine(config);
         auto audio = wf::SdlAudioBackend::open();
         wf::SdlAudioBackend* sound = audio.get();
-        if (audio) engine.setAudioBackend(std::move(audio));
+        if (audio) engine.provide<wf::AudioBackend>(std::move(audio));
         installEngineSystems(engine);
         startAdNetworks();
         wf::WindowInput input(engine);

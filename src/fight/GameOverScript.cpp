@@ -11,7 +11,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/objects/SceneManager.h"
-#include "platform/time/Tween.h"
+#include "platform/ui/Tween.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"

@@ -176,7 +176,7 @@ TEST_F(PlayerFighterTest, InputTurnsShowsDustAndMoves) {
         {1, 90, true, 10}, {0.05f, 0, false, 0.5f}, {0, 0, false, 0}, {-1, 270, true, -10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
-        h.engine().input().setVirtualAxis("Horizontal", c.axis);
+        h.engine().service<wf::Input>().setVirtualAxis("Horizontal", c.axis);
         h.frames(1);  // the input reaches the physics steps from the next frame on
         pc->gameObject().transform().setEulerAngles({0, 0, 0});
         h.seconds(0.1f);
@@ -188,13 +188,13 @@ TEST_F(PlayerFighterTest, InputTurnsShowsDustAndMoves) {
 }
 
 TEST_F(PlayerFighterTest, CrouchSlowsWhileHeldAndForOneStepAfter) {
-    h.engine().input().setVirtualAxis("Horizontal", 1);
-    h.engine().input().setKeyState("left ctrl", true);
+    h.engine().service<wf::Input>().setVirtualAxis("Horizontal", 1);
+    h.engine().service<wf::Input>().setKeyState("left ctrl", true);
     h.seconds(0.1f);
     auto vx = [&] { return pc->gameObject().getComponent<wf::Rigidbody>()->velocity().x; };
     EXPECT_NEAR(vx(), 3.6f, 1e-4f);
     EXPECT_TRUE(anim->getBool("Crouch"));
-    h.engine().input().setKeyState("left ctrl", false);
+    h.engine().service<wf::Input>().setKeyState("left ctrl", false);
     h.frames(1);
     pc->Move(1, false, false);  // the step right after letting go still crouches
     EXPECT_NEAR(vx(), 3.6f, 1e-4f);
@@ -204,7 +204,7 @@ TEST_F(PlayerFighterTest, CrouchSlowsWhileHeldAndForOneStepAfter) {
 
 TEST_F(PlayerFighterTest, KnockedOutFighterStopsActingButButtonsStillSetTheirBools) {
     HealthBar::of(pc->gameObject())->setFillAmount(0);
-    h.engine().input().setVirtualAxis("Horizontal", 1);
+    h.engine().service<wf::Input>().setVirtualAxis("Horizontal", 1);
     wf::Vec3 yawBefore = pc->gameObject().transform().eulerAngles();
     pc->Attack();
     h.seconds(0.5f);

@@ -34,7 +34,7 @@ TEST(SeasonToggle, KeysSwitchTheDressingWhenReleased) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.key << (s.down ? " down" : " up"));
-        h.engine().input().setKeyState(s.key, s.down);
+        h.engine().service<wf::Input>().setKeyState(s.key, s.down);
         h.frames(1);
         EXPECT_EQ(winter(), s.winter);
         EXPECT_EQ(spring(), !s.winter);

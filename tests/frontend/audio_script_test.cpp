@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override { StaticVariables::soundsEnabled = true; }
     wf::HeadlessAudioBackend& audio() {
-        return dynamic_cast<wf::HeadlessAudioBackend&>(h.engine().audio());
+        return dynamic_cast<wf::HeadlessAudioBackend&>(h.engine().service<wf::AudioBackend>());
     }
     wf::test::SceneHarness h;
     AudioScript* box = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/kits/KitsTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -37,7 +38,7 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        registerPhysicsTypes();
+        registerKitsTypes();  // the physics types and the car kit on them
         installPhysics(engine);
     }
 

@@ -49,7 +49,7 @@ TEST_P(CarInputTest, DrivesIntoATriggerAhead) {
     ASSERT_EQ(takeLog(), Log{});
 
     if (GetParam())
-        engine.input().setVirtualAxis("Vertical", 1);
+        engine.service<wf::Input>().setVirtualAxis("Vertical", 1);
     else
         ASSERT_TRUE(accelerator->press());
     for (int i = 0; i < 300 && log.empty(); ++i) engine.frame();

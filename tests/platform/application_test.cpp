@@ -66,17 +66,17 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
         Engine engine;
         LogCapture log;
         std::vector<std::string> handed;
-        engine.application().setUrlOpener([&](const std::string& url) {
+        engine.service<wf::Application>().setUrlOpener([&](const std::string& url) {
             handed.push_back(url);
             return true;
         });
         Application::openURL(c.url);
         if (c.opened) {
             EXPECT_EQ(handed, std::vector<std::string>{c.url}) << c.url;
-            EXPECT_EQ(engine.application().openedLinks(), std::vector<std::string>{c.url});
+            EXPECT_EQ(engine.service<wf::Application>().openedLinks(), std::vector<std::string>{c.url});
         } else {
             EXPECT_TRUE(handed.empty()) << c.url;
-            EXPECT_TRUE(engine.application().openedLinks().empty()) << c.url;
+            EXPECT_TRUE(engine.service<wf::Application>().openedLinks().empty()) << c.url;
             EXPECT_TRUE(log.contains("Application: only http and https links are opened, not '" +
                                      std::string(c.url) + "'"))
                 << c.url;
@@ -91,7 +91,7 @@ TEST(Application, AHeadlessEngineRecordsAndLogsLinksWithoutABrowser) {
     Engine engine;
     LogCapture log;
     Application::openURL("https://example.com/rate");
-    EXPECT_EQ(engine.application().openedLinks(),
+    EXPECT_EQ(engine.service<wf::Application>().openedLinks(),
               std::vector<std::string>{"https://example.com/rate"});
     EXPECT_TRUE(
         log.contains("Application: link https://example.com/rate (headless: no browser started)"));
@@ -130,7 +130,7 @@ TEST(Application, AMissingOpenerProgramIsAnError) {
 
 TEST(Application, ReachabilityFollowsTheOverrideThenTheOfflineSwitch) {
     Engine engine;
-    Application& app = engine.application();
+    Application& app = engine.service<wf::Application>();
     {
         EnvVar offline("WHISKERFIELD_OFFLINE", "1");
         EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
@@ -149,7 +149,7 @@ TEST(Application, PlatformIdentityAndItsOverride) {
     Engine engine;
     EXPECT_EQ(Application::platformName(Application::platform()), "LinuxPlayer");
     EXPECT_FALSE(Application::isMobilePlatform());
-    engine.application().setPlatformOverride(RuntimePlatform::IPhonePlayer);
+    engine.service<wf::Application>().setPlatformOverride(RuntimePlatform::IPhonePlayer);
     EXPECT_TRUE(Application::isMobilePlatform());
     EXPECT_EQ(Application::platformName(Application::platform()), "IPhonePlayer");
 }
@@ -160,7 +160,7 @@ TEST(Application, DataFoldersFollowXdgAndTheOverride) {
     EXPECT_EQ(Application::persistentDataPath(),
               std::filesystem::path("/tmp/wf-xdg-home/whiskerfield"));
     EXPECT_EQ(Application::dataPath(), Application::persistentDataPath());
-    engine.application().setDataFolderOverride("/tmp/elsewhere");
+    engine.service<wf::Application>().setDataFolderOverride("/tmp/elsewhere");
     EXPECT_EQ(Application::persistentDataPath(), std::filesystem::path("/tmp/elsewhere"));
 }
 

@@ -12,7 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/reflection/Resources.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/SceneLoader.h"
@@ -29,7 +29,7 @@ std::shared_ptr<AudioClip> clipOf(const char* name, float seconds) {
 }
 
 HeadlessAudioBackend& recorder(Engine& e) {
-    return static_cast<HeadlessAudioBackend&>(e.audio());
+    return static_cast<HeadlessAudioBackend&>(e.service<wf::AudioBackend>());
 }
 
 std::vector<std::string> whats(const HeadlessAudioBackend& b) {

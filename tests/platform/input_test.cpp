@@ -22,7 +22,7 @@ struct KeyWatcher : Component {
 
 TEST(Input, KeyGoesDownForExactlyOneFrameAndUpForOne) {
     Engine engine;
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     engine.frame();
 
     in.setKeyState("left ctrl", true);
@@ -48,7 +48,7 @@ TEST(Input, KeyGoesDownForExactlyOneFrameAndUpForOne) {
 
 TEST(Input, TapBetweenTwoFramesIsHeldForOneFrame) {
     Engine engine;
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     in.setKeyState("e", true);
     in.setKeyState("e", false);
     engine.frame();
@@ -67,7 +67,7 @@ TEST(Input, DownIsNotSeenAgainInTheNextFramesFixedSteps) {
     w->downInUpdate.clear();
     w->downInFixed.clear();
 
-    engine.input().setKeyState("space", true);
+    engine.service<wf::Input>().setKeyState("space", true);
     engine.time().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per frame
     engine.runFrames(3);
     EXPECT_EQ(w->downInUpdate, (std::vector<bool>{true, false, false}));
@@ -88,7 +88,7 @@ TEST(Input, HorizontalAxisCombinesKeysAndTheOnScreenControl) {
     };
     for (const Case& c : cases) {
         Engine engine;
-        Input& in = engine.input();
+        Input& in = engine.service<wf::Input>();
         for (const char* k : c.keys) in.setKeyState(k, true);
         in.setVirtualAxis("Horizontal", c.control);
         engine.frame();
@@ -101,7 +101,7 @@ TEST(Input, HorizontalAxisCombinesKeysAndTheOnScreenControl) {
 
 TEST(Input, JumpComesFromTheControlOrTheSpaceKey) {
     Engine engine;
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     in.pressVirtualButton("Jump");
     engine.frame();
     EXPECT_TRUE(Input::getButtonDown("Jump"));
@@ -126,7 +126,7 @@ TEST(Input, JumpComesFromTheControlOrTheSpaceKey) {
 TEST(Input, UnknownNamesReadIdleAndAreLoggedOnce) {
     Engine engine;
     LogCapture log;
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     in.setKeyState("ctrl", true);
     engine.frame();
     EXPECT_FALSE(in.key("ctrl"));
@@ -140,7 +140,7 @@ TEST(Input, UnknownNamesReadIdleAndAreLoggedOnce) {
 
 TEST(Input, ReleaseAllLetsGoOfEverythingHeld) {
     Engine engine;
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     in.setKeyState("right", true);
     in.pressVirtualButton("Jump");
     in.setVirtualAxis("Horizontal", 0.5f);

@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/objects/Scene.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
@@ -76,7 +76,7 @@ std::vector<Seen> runScript(Engine& engine, const std::string& text, int frames)
     std::string error;
     auto script = ScriptedInput::parse(text, "input.txt", error);
     EXPECT_NE(script, nullptr) << error;
-    engine.input().setScript(std::move(script));
+    engine.service<wf::Input>().setScript(std::move(script));
     std::vector<Seen> seen;
     for (int i = 0; i < frames; ++i) {
         engine.frame();
@@ -103,13 +103,13 @@ TEST(ScriptedInput, EventsTakeEffectAtTheFirstFrameThatReachesTheirTime) {
         EXPECT_FLOAT_EQ(seen[i].axis, axis) << "frame " << frame;
         EXPECT_EQ(seen[i].jumpDown, frame == 72) << "frame " << frame;
     }
-    EXPECT_TRUE(engine.input().script()->finished());
+    EXPECT_TRUE(engine.service<wf::Input>().script()->finished());
 }
 
 TEST(ScriptedInput, QuitEndsTheRun) {
     Engine engine;
     std::string error;
-    engine.input().setScript(ScriptedInput::parse("0.1 quit\n", "input.txt", error));
+    engine.service<wf::Input>().setScript(ScriptedInput::parse("0.1 quit\n", "input.txt", error));
     engine.runSeconds(5);
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_NEAR(engine.time().realtime, 0.1, 1.0 / 60);

@@ -1,10 +1,10 @@
-#include "platform/time/Tween.h"
+#include "platform/ui/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Image.h"
 

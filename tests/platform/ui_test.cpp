@@ -8,7 +8,7 @@
 #include "platform/objects/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/SceneLoader.h"
 #include "platform/objects/Shape.h"

@@ -6,7 +6,7 @@
 #include "platform/base/Random.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 namespace wf::test {
 

@@ -10,7 +10,7 @@
 #include "platform/objects/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/PlatformTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Shape.h"
 #include "platform/ui/Button.h"

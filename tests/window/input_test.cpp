@@ -116,7 +116,7 @@ TEST_F(WindowInputTest, KeysDriveTheGameInput) {
         {SDLK_e, nullptr, 0, nullptr, "e"},
         {SDLK_q, nullptr, 0, nullptr, "q"},
     };
-    Input& in = engine.input();
+    Input& in = engine.service<wf::Input>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyName);
         send(key(SDL_KEYDOWN, c.sym));
@@ -199,7 +199,7 @@ TEST_F(WindowInputTest, OnScreenControlFollowsThePointerUntilLetGo) {
     EXPECT_EQ(stick->log[2].first, 'u');
     // The mouse itself is still the game's mouse too (window pixels, origin bottom left).
     engine.frame();
-    EXPECT_EQ(engine.input().pointerPosition(), (Vec2{140, 140}));
+    EXPECT_EQ(engine.service<wf::Input>().pointerPosition(), (Vec2{140, 140}));
 }
 
 }  // namespace

@@ -159,28 +159,28 @@ std::string_view Application::platformName(RuntimePlatform p) {
 }
 
 void Application::openURL(std::string_view url) {
-    Engine::current().application().openLink(url);
+    Engine::current().service<Application>().openLink(url);
 }
 std::filesystem::path Application::persistentDataPath() {
-    return Engine::current().application().dataFolder();
+    return Engine::current().service<Application>().dataFolder();
 }
 std::filesystem::path Application::dataPath() {
-    return Engine::current().application().dataFolder();
+    return Engine::current().service<Application>().dataFolder();
 }
 NetworkReachability Application::internetReachability() {
-    return Engine::current().application().reachability();
+    return Engine::current().service<Application>().reachability();
 }
 RuntimePlatform Application::platform() {
-    return Engine::current().application().runtimePlatform();
+    return Engine::current().service<Application>().runtimePlatform();
 }
 bool Application::isMobilePlatform() {
     return isMobile(platform());
 }
 bool Application::runInBackground() {
-    return Engine::current().application().runsInBackground();
+    return Engine::current().service<Application>().runsInBackground();
 }
 void Application::setRunInBackground(bool run) {
-    Engine::current().application().setRunsInBackground(run);
+    Engine::current().service<Application>().setRunsInBackground(run);
 }
 void Application::quit() {
     Engine::current().requestQuit();

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+
 namespace wf {
 
 // How the device reaches the internet.
@@ -16,7 +18,7 @@ enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPh
 
 // Application services: links, data folders, reachability, platform identity, quitting.
 // Game code uses the static functions, which act on the current engine's Application.
-class Application {
+class Application : public EngineSystem {
 public:
     // Hands a checked link to the browser; false when it could not be handed over.
     using UrlOpener = std::function<bool(const std::string& url)>;

@@ -13,6 +13,10 @@ AudioBackend::SourceId AudioBackend::newSourceId() {
     return next++;
 }
 
+std::unique_ptr<AudioBackend> AudioBackend::makeDefault() {
+    return std::make_unique<HeadlessAudioBackend>();
+}
+
 double HeadlessAudioBackend::now() const {
     Engine* e = Engine::currentOrNull();
     return e ? e->time().realtime : 0.0;

@@ -6,17 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+
 namespace wf {
 
 struct AudioClip;
 
 // Where audio sources send their sound. Each source has an id for life; a source plays one
 // sound at a time, and starting it again restarts that sound. Main thread only.
-class AudioBackend {
+class AudioBackend : public EngineSystem {
 public:
     using SourceId = std::uint64_t;
 
-    virtual ~AudioBackend() = default;
+    // The engine's backend until another is provided: the headless one.
+    static std::unique_ptr<AudioBackend> makeDefault();
 
     // A fresh id for a new source; never reused in the process. Any thread.
     static SourceId newSourceId();

@@ -10,11 +10,11 @@ namespace wf {
 void AudioListener::describe(TypeBuilder<AudioListener>&) {}
 
 void AudioListener::onEnable() {
-    gameObject().scene().engine().audio().setListenerEnabled(true);
+    gameObject().scene().engine().service<AudioBackend>().setListenerEnabled(true);
 }
 
 void AudioListener::onDisable() {
-    gameObject().scene().engine().audio().setListenerEnabled(false);
+    gameObject().scene().engine().service<AudioBackend>().setListenerEnabled(false);
 }
 
 }  // namespace wf

@@ -22,7 +22,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 AudioSource::AudioSource() : id_(AudioBackend::newSourceId()) {}
 
 AudioBackend& AudioSource::backend() const {
-    return gameObject().scene().engine().audio();
+    return gameObject().scene().engine().service<AudioBackend>();
 }
 
 void AudioSource::onEnable() {

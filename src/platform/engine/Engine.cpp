@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/application/Application.h"
-#include "platform/audio/AudioBackend.h"
 #include "platform/objects/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/Resources.h"
 #include "platform/objects/Scene.h"
@@ -29,18 +26,16 @@ Engine::Engine(Config config) : config_(std::move(config)) {
     persistent_->activate();
     resources_ = std::make_unique<Resources>(config_.assetsDir / "Resources");
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetsDir / "scenes");
-    input_ = std::make_unique<Input>();
-    audio_ = std::make_unique<HeadlessAudioBackend>();
-    application_ = std::make_unique<Application>();
 }
 
 Engine::~Engine() {
     // Scenes go first, while every service their components may touch still exists.
-    for (auto& s : systems_) s->sceneUnloading(*scene_);
+    forEachSystem([this](EngineSystem& s) { s.sceneUnloading(*scene_); });
     scene_->unloadAll();
     persistent_->unloadAll();
     scene_.reset();
     persistent_.reset();
+    byType_.clear();
     systems_.clear();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -50,21 +45,38 @@ Engine* Engine::currentOrNull() { return gCurrent; }
 
 TypeRegistry& Engine::types() { return TypeRegistry::global(); }
 
-void Engine::setAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
-
 Scene& Engine::scene() { return *scene_; }
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
-    systems_.push_back(std::move(system));
-    systems_.back()->sceneActivated(*scene_);
+    EngineSystem& s = *system;
+    put(typeid(s), std::move(system));
+}
+
+void Engine::put(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem* s = system.get();
+    auto it = byType_.find(type);
+    if (it != byType_.end()) {
+        // The one it replaces keeps its place in the frame.
+        auto slot = std::find_if(systems_.begin(), systems_.end(),
+                                 [&](const auto& p) { return p.get() == it->second; });
+        std::unique_ptr<EngineSystem> old = std::move(*slot);
+        *slot = std::move(system);
+        it->second = s;
+        old.reset();
+    } else {
+        systems_.push_back(std::move(system));
+        byType_.emplace(type, s);
+    }
+    s->attached(time_);
+    s->sceneActivated(*scene_);
 }
 
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
-    for (auto& s : systems_) s->sceneUnloading(*scene_);
+    forEachSystem([this](EngineSystem& s) { s.sceneUnloading(*scene_); });
     scene_->unloadAll();
     scene_ = std::move(next);
     scene_->activate();
-    for (auto& s : systems_) s->sceneActivated(*scene_);
+    forEachSystem([this](EngineSystem& s) { s.sceneActivated(*scene_); });
 }
 
 void Engine::runStarts() {
@@ -104,18 +116,18 @@ void Engine::frame(float realDelta) {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         hooks_.forEach(HookLists::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
-        for (auto& s : systems_) s->fixedStep(t.fixedDeltaTime);
+        forEachSystem([&](EngineSystem& s) { s.fixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
     }
 
-    input_->beginFrame(t.realtime, t.frameCount);
+    forEachSystem([&](EngineSystem& s) { s.beginUpdate(t); });
     hooks_.forEach(HookLists::kUpdate, [](Component& c) { c.update(); });
     routines_.resumeDue(t.time, t.realtime, t.frameCount);
     invoker_.runDue(t.time, t.frameCount);
-    for (auto& s : systems_) s->animate(t.deltaTime);
+    forEachSystem([&](EngineSystem& s) { s.animate(t.deltaTime); });
     hooks_.forEach(HookLists::kLateUpdate, [](Component& c) { c.lateUpdate(); });
-    for (auto& s : systems_) s->draw();
+    forEachSystem([](EngineSystem& s) { s.draw(); });
     routines_.resumeEndOfFrame(t.frameCount);
     persistent_->processDestroys();
     scene_->processDestroys();

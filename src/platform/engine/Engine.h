@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objects/HookLists.h"
@@ -12,10 +14,7 @@
 
 namespace wf {
 
-class Application;
-class AudioBackend;
 class GameObject;
-class Input;
 class Resources;
 class Scene;
 class SceneManager;
@@ -37,15 +36,20 @@ struct TimeState {
     int qualityLevel = 3;
 };
 
-// A service that takes part in every frame (physics, animation, drawing, ...). The engine
-// calls it at its place in the frame; it never knows what the game is.
+// A service of the engine (physics, animation, input, sound, drawing, ...). The engine keeps one
+// of each type, looks it up by that type and calls it at its place in the frame; it never knows
+// what the game is.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // When the engine takes the service, with the clocks as they are then.
+    virtual void attached(const TimeState& /*time*/) {}
     virtual void sceneActivated(Scene& /*scene*/) {}
     virtual void sceneUnloading(Scene& /*scene*/) {}
     // After the fixed-step hooks of one step: move bodies, report contacts.
     virtual void fixedStep(float /*dt*/) {}
+    // After the fixed steps, before the updates: take this frame's input.
+    virtual void beginUpdate(const TimeState& /*time*/) {}
     // After the routines: advance animation state machines.
     virtual void animate(float /*dt*/) {}
     // After the late updates.
@@ -79,22 +83,36 @@ public:
     SceneManager& scenes() { return *scenes_; }
     TypeRegistry& types();
     Resources& resources() { return *resources_; }
-    Input& input() { return *input_; }
-    AudioBackend& audio() { return *audio_; }
-    void setAudioBackend(std::unique_ptr<AudioBackend> backend);
-    Application& application() { return *application_; }
-
     // The active scene (an empty one named "" before any load).
     Scene& scene();
     // Objects marked to survive scene loads live here.
     Scene& persistentScene() { return *persistent_; }
 
+    // Takes a service under its own type, in place of one of the same type; services take part in
+    // the frame in the order they were first added.
     void addSystem(std::unique_ptr<EngineSystem> system);
+    // Takes a service under the type T, which may be an interface it implements.
+    template <class T>
+    T& provide(std::unique_ptr<T> service) {
+        T& s = *service;
+        put(typeid(T), std::move(service));
+        return s;
+    }
+    // The service of type T, or nullptr.
     template <class T>
     T* system() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        auto it = byType_.find(typeid(T));
+        return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The service of type T, made on first use: by T::makeDefault() where T has one (an
+    // interface names its default implementation so), else as a T.
+    template <class T>
+    T& service() {
+        if (T* s = system<T>()) return *s;
+        if constexpr (requires { T::makeDefault(); })
+            return provide<T>(T::makeDefault());
+        else
+            return provide<T>(std::make_unique<T>());
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
@@ -117,6 +135,12 @@ public:
 
 private:
     void runStarts();
+    void put(std::type_index type, std::unique_ptr<EngineSystem> system);
+    // By index: a service made during a pass (on first use) joins without upsetting it.
+    template <class F>
+    void forEachSystem(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
 
     Config config_;
     TimeState time_;
@@ -127,10 +151,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Resources> resources_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<AudioBackend> audio_;
-    std::unique_ptr<Application> application_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> byType_;
     Engine* previous_ = nullptr;
     bool quit_ = false;
 };

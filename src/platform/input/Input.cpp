@@ -77,7 +77,7 @@ bool Input::isKnownKey(std::string_view key) {
 long long Input::now() const {
     // During the fixed steps of a frame the engine's count is already that of the new frame, so
     // last frame's edges read as over there too.
-    if (Engine* e = Engine::currentOrNull(); e && &e->input() == this) return e->time().frameCount;
+    if (Engine* e = Engine::currentOrNull(); e && e->system<Input>() == this) return e->time().frameCount;
     return frame_;
 }
 
@@ -252,37 +252,37 @@ float Input::axis(std::string_view name) const {
 }
 
 float Input::getAxis(std::string_view name) {
-    return Engine::current().input().axis(name);
+    return Engine::current().service<Input>().axis(name);
 }
 bool Input::getButton(std::string_view name) {
-    return Engine::current().input().button(name);
+    return Engine::current().service<Input>().button(name);
 }
 bool Input::getButtonDown(std::string_view name) {
-    return Engine::current().input().buttonDown(name);
+    return Engine::current().service<Input>().buttonDown(name);
 }
 bool Input::getButtonUp(std::string_view name) {
-    return Engine::current().input().buttonUp(name);
+    return Engine::current().service<Input>().buttonUp(name);
 }
 bool Input::getKey(std::string_view key) {
-    return Engine::current().input().key(key);
+    return Engine::current().service<Input>().key(key);
 }
 bool Input::getKeyDown(std::string_view key) {
-    return Engine::current().input().keyDown(key);
+    return Engine::current().service<Input>().keyDown(key);
 }
 bool Input::getKeyUp(std::string_view key) {
-    return Engine::current().input().keyUp(key);
+    return Engine::current().service<Input>().keyUp(key);
 }
 Vec2 Input::mousePosition() {
-    return Engine::current().input().pointerPosition();
+    return Engine::current().service<Input>().pointerPosition();
 }
 bool Input::getMouseButton(int button) {
-    return button >= 0 && button <= 2 && Engine::current().input().key(mouseKey(button));
+    return button >= 0 && button <= 2 && Engine::current().service<Input>().key(mouseKey(button));
 }
 bool Input::getMouseButtonDown(int button) {
-    return button >= 0 && button <= 2 && Engine::current().input().keyDown(mouseKey(button));
+    return button >= 0 && button <= 2 && Engine::current().service<Input>().keyDown(mouseKey(button));
 }
 bool Input::getMouseButtonUp(int button) {
-    return button >= 0 && button <= 2 && Engine::current().input().keyUp(mouseKey(button));
+    return button >= 0 && button <= 2 && Engine::current().service<Input>().keyUp(mouseKey(button));
 }
 
 }  // namespace wf

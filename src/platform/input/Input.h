@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/engine/Engine.h"
 
 namespace wf {
 
@@ -25,15 +26,17 @@ class ScriptedInput;
 // Virtual axes: "Horizontal" (on-screen control plus left/right or a/d, -1..1) and "Vertical"
 // (plus down/up or s/w). Virtual buttons: "Jump" (or space), "Submit" (or return), "Cancel"
 // (or escape); any other name becomes a button once a control presses it.
-class Input {
+class Input : public EngineSystem {
 public:
     Input();
-    ~Input();
+    ~Input() override;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
     // Called by the engine once per frame, before the every-frame hooks; realtime in seconds.
     void beginFrame(double realtime, long long frame);
+    void attached(const TimeState& time) override { frame_ = time.frameCount; }
+    void beginUpdate(const TimeState& time) override { beginFrame(time.realtime, time.frameCount); }
 
     // Game code: read the current engine's input. Call from any hook of a running frame.
     static float getAxis(std::string_view name);

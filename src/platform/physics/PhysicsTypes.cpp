@@ -4,9 +4,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/kits/ArcadeCar.h"
-#include "platform/kits/CarFollowCamera.h"
-#include "platform/kits/FollowCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -22,9 +19,6 @@ void registerPhysicsTypes() {
     r.add<SphereCollider, Collider>("SphereCollider");
     r.add<CapsuleCollider, Collider>("CapsuleCollider");
     r.add<Rigidbody>("Rigidbody");
-    r.add<FollowCamera>("FollowCamera");
-    r.add<CarFollowCamera>("CarFollowCamera");
-    r.add<ArcadeCar>("ArcadeCar");
 }
 
 void installPhysics(Engine& engine) {

@@ -4,7 +4,7 @@ namespace wf {
 
 class Engine;
 
-// Registers the collider, rigid body, camera kit and car component types (idempotent).
+// Registers the collider and rigid body component types (idempotent).
 void registerPhysicsTypes();
 // Adds the physics service to an engine (once; further calls do nothing).
 void installPhysics(Engine& engine);

@@ -113,7 +113,7 @@ void WindowInput::pointerUp(const Viewport& viewport) {
 
 WindowInput::Action WindowInput::handle(const SDL_Event& e, const Viewport& viewport,
                                         int outputHeight, float pixelRatio) {
-    Input& input = engine_.input();
+    Input& input = engine_.service<Input>();
     switch (e.type) {
         case SDL_QUIT:
             return Action::Quit;

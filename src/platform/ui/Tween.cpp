@@ -1,8 +1,8 @@
-#include "platform/time/Tween.h"
+#include "platform/ui/Tween.h"
 
 #include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/time/TweenRunner.h"
+#include "platform/ui/TweenRunner.h"
 #include "platform/ui/Image.h"
 
 namespace wf {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "StoreFiles.h"
+#include "store/StoreFiles.h"
 #include "platform/store/PreferenceStore.h"
 #include "whiskerfield/PrefsCommand.h"
 

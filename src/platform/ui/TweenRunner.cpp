@@ -1,4 +1,4 @@
-#include "platform/time/TweenRunner.h"
+#include "platform/ui/TweenRunner.h"
 
 #include <algorithm>
 

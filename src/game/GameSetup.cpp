@@ -1,4 +1,4 @@
-#include "whiskerfield/GameSetup.h"
+#include "game/GameSetup.h"
 
 #include <cstdlib>
 #include <memory>
@@ -11,9 +11,9 @@
 #include "frontend/FrontendTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/PlatformTypes.h"
-#include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/adsdk/MainThreadQueue.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,9 +21,6 @@
 
 void registerGameTypes() {
     wf::registerPlatformTypes();
-    wf::registerPhysicsTypes();
-    wf::registerAnimationTypes();
-    wf::registerNavigationTypes();
     registerFrontendTypes();
     registerFightTypes();
     registerResultsTypes();

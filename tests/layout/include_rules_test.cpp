@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Every #include in src/ and apps/ against the library table of the build (the wf_library lines):
+// a file may include headers of its own library and of the libraries its library reaches
+// through its dependencies; an app may include every library of src/. Nobody includes an app.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layer {
+    std::vector<std::string> dirs;  // relative to the repository, e.g. "src/platform/base"
+    std::vector<std::string> deps;
+};
+
+std::vector<std::string> splitList(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+std::map<std::string, Layer> readLayers() {
+    std::map<std::string, Layer> layers;
+    std::ifstream in(WF_LAYERS_FILE);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        auto a = line.find('|');
+        auto b = line.find('|', a + 1);
+        Layer& l = layers[line.substr(0, a)];
+        l.dirs = splitList(line.substr(a + 1, b - a - 1));
+        l.deps = splitList(line.substr(b + 1));
+    }
+    return layers;
+}
+
+class IncludeRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layers = readLayers();
+        ASSERT_FALSE(layers.empty()) << "no library table at " << WF_LAYERS_FILE;
+        for (auto& [name, layer] : layers)
+            for (auto& dir : layer.dirs) libraryOf[dir] = name;
+    }
+
+    // Every library `name` may use, itself included; false on a cycle.
+    bool reach(const std::string& name, std::set<std::string>& seen, std::vector<std::string>& path) {
+        if (std::find(path.begin(), path.end(), name) != path.end()) {
+            path.push_back(name);
+            return false;
+        }
+        if (!seen.insert(name).second) return true;
+        path.push_back(name);
+        auto it = layers.find(name);
+        if (it != layers.end())
+            for (auto& dep : it->second.deps)
+                if (!reach(dep, seen, path)) return false;
+        path.pop_back();
+        return true;
+    }
+
+    std::map<std::string, Layer> layers;
+    std::map<std::string, std::string> libraryOf;  // folder -> library
+};
+
+TEST_F(IncludeRules, LibrariesDependOneWay) {
+    for (auto& [name, layer] : layers) {
+        std::set<std::string> seen;
+        std::vector<std::string> path;
+        if (!reach(name, seen, path)) {
+            std::string cycle;
+            for (auto& p : path) cycle += p + " ";
+            ADD_FAILURE() << "dependency cycle: " << cycle;
+        }
+        for (auto& dep : layer.deps) EXPECT_TRUE(layers.count(dep)) << name << " uses unknown " << dep;
+    }
+}
+
+TEST_F(IncludeRules, EveryIncludeIsAllowedByTheLibraryTable) {
+    const fs::path root = WF_SOURCE_DIR;
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<std::string> faults;
+    int files = 0;
+    for (const char* top : {"src", "apps"}) {
+        for (auto& entry : fs::recursive_directory_iterator(root / top)) {
+            auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            ++files;
+            std::string file = fs::relative(entry.path(), root).generic_string();
+            std::string folder = fs::path(file).parent_path().generic_string();
+            bool isApp = file.rfind("apps/", 0) == 0;
+            auto own = libraryOf.find(folder);
+            if (!isApp && own == libraryOf.end()) {
+                faults.push_back(file + ": its folder belongs to no wf_library");
+                continue;
+            }
+            std::set<std::string> allowed;
+            if (own != libraryOf.end()) {
+                std::vector<std::string> path;
+                reach(own->second, allowed, path);
+            }
+            std::ifstream in(entry.path());
+            int lineNo = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++lineNo;
+                std::smatch m;
+                if (!std::regex_search(line, m, include)) continue;
+                std::string target = m[1];
+                // Quoted includes are written from src/ (apps' own from apps/), or name a file
+                // beside the includer; anything else is an outside library's header.
+                std::string targetFile;
+                for (fs::path base : {root / "src", root / "apps", entry.path().parent_path()})
+                    if (fs::exists(base / target)) {
+                        targetFile = fs::relative(base / target, root).generic_string();
+                        break;
+                    }
+                if (targetFile.empty()) continue;
+                std::string targetFolder = fs::path(targetFile).parent_path().generic_string();
+                if (targetFolder == folder) continue;
+                std::string where = file + ":" + std::to_string(lineNo) + ": " + target;
+                if (targetFile.rfind("apps/", 0) == 0) {
+                    if (!isApp || own == libraryOf.end() || libraryOf.count(targetFolder) == 0 ||
+                        libraryOf[targetFolder] != own->second)
+                        faults.push_back(where + " (only an app's own files include it)");
+                    continue;
+                }
+                auto lib = libraryOf.find(targetFolder);
+                if (lib == libraryOf.end()) {
+                    faults.push_back(where + " (folder in no library)");
+                    continue;
+                }
+                if (isApp && own == libraryOf.end()) continue;  // an app outside the table
+                if (!allowed.count(lib->second))
+                    faults.push_back(where + " (" + own->second + " may not use " + lib->second +
+                                     "; add it to the library's DEPS only if that keeps the "
+                                     "dependencies one-way)");
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+    std::string all;
+    for (auto& f : faults) all += "  " + f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " include(s) break the layers:\n" << all;
+}
+
+}  // namespace
