@@ -88,7 +88,7 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         addBootScreen<Splash>(h);
-        h.engine().application().setReachabilityOverride(wf::NetworkReachability::NotReachable);
+        h.engine().service<wf::Application>().setReachabilityOverride(wf::NetworkReachability::NotReachable);
         ASSERT_TRUE(h.load("Boot"));
     }
     bool dialogueShown() { return h.object("NoInternet")->activeSelf(); }
@@ -102,7 +102,7 @@ TEST_F(SplashTest, OfflineItWarnsEveryStepAndOnceOnlineTheBarStartsFourSecondsLa
     EXPECT_GT(h.log().count("Error. Check internet connection!"), 250) << "one line a step";
     EXPECT_FALSE(h.log().contains("AssetsLoadingScript_Start_Disclamer"));
 
-    h.engine().application().setReachabilityOverride(wf::NetworkReachability::ViaLocalAreaNetwork);
+    h.engine().service<wf::Application>().setReachabilityOverride(wf::NetworkReachability::ViaLocalAreaNetwork);
     h.frames(2);
     EXPECT_FALSE(dialogueShown());
     double online = h.engine().time().time;
@@ -113,7 +113,7 @@ TEST_F(SplashTest, OfflineItWarnsEveryStepAndOnceOnlineTheBarStartsFourSecondsLa
 }
 
 TEST_F(SplashTest, LoadLevelDuringThePauseOpensStartSceneAtOnce) {
-    h.engine().application().setReachabilityOverride(
+    h.engine().service<wf::Application>().setReachabilityOverride(
         wf::NetworkReachability::ViaCarrierDataNetwork);
     h.seconds(1);
     h.get<Splash>("Boot")->LoadLevel();

@@ -25,7 +25,7 @@ protected:
         StaticVariables::islevellocked = false;
         for (const char* name : {"Gameplay", "CharacterSelection", "StartScene"})
             h.addScene(name, [](wf::Scene&) {});
-        h.engine().application().setUrlOpener([](const std::string&) { return true; });
+        h.engine().service<wf::Application>().setUrlOpener([](const std::string&) { return true; });
     }
     void TearDown() override {
         StaticVariables::LevelCounter = 1;
@@ -59,8 +59,8 @@ TEST_F(MainMenuTest, ReadingThePolicyCountsAsAcceptingIt) {
     ASSERT_TRUE(h.press("Canvas/PrivacyDialog/Panel/Policy"));
     EXPECT_FALSE(shown("Canvas/PrivacyDialog"));
     EXPECT_EQ(h.store().getInt("Firsttimeshow"), 1);
-    ASSERT_EQ(h.engine().application().openedLinks().size(), 1u);
-    EXPECT_EQ(h.engine().application().openedLinks()[0],
+    ASSERT_EQ(h.engine().service<wf::Application>().openedLinks().size(), 1u);
+    EXPECT_EQ(h.engine().service<wf::Application>().openedLinks()[0],
               LinkSettings::url(LinkSettings::Page::Privacy));
 }
 
@@ -178,7 +178,7 @@ protected:
     }
     // Presses the page's button; the link opened, or "" when none was.
     std::string follow(const Page& p) {
-        auto& app = h.engine().application();
+        auto& app = h.engine().service<wf::Application>();
         size_t before = app.openedLinks().size();
         if (*p.button) {
             EXPECT_TRUE(h.press(p.button));
@@ -193,7 +193,7 @@ protected:
 };
 
 TEST_F(LinksTest, EachPageOpensTheAddressOfItsSetting) {
-    h.engine().application().setDataFolderOverride(h.dataDir().path());
+    h.engine().service<wf::Application>().setDataFolderOverride(h.dataDir().path());
     h.dataDir().write("links.json", R"({"store": "https://shop.example/whiskerfield"})");
     open();
     setenv(LinkSettings::environmentName(LinkSettings::Page::Privacy),
