@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,31 @@ TEST(ScriptedInput, LoadNamesTheFile) {
                   ":2: expected a key name such as 'space', 'left' or 'left ctrl', not 'nope'");
     EXPECT_EQ(ScriptedInput::load(dir / "missing.txt", error), nullptr);
     EXPECT_EQ(error, (dir / "missing.txt").string() + ": cannot be read");
+}
+
+TEST(ScriptedInput, LoadTakesOnlyRegularFilesOfBoundedSize) {
+    test::TempDir tmp;
+    auto big = tmp.path() / "big.txt";
+    {
+        // Sparse: the size is what counts, not what is written.
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(ScriptedInput::kMaxFileBytes));
+        out << '\n';
+    }
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", ": is not a regular file"},
+        {tmp.path(), ": is not a regular file"},
+        {big, ": is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ScriptedInput::load(c.file, error), nullptr) << c.file;
+        EXPECT_EQ(error, c.file.string() + c.message);
+    }
 }
 
 }  // namespace

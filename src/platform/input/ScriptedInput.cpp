@@ -1,6 +1,11 @@
 #include "platform/input/ScriptedInput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -172,14 +177,46 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, std::
 
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::filesystem::path& file,
                                                    std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Checked on the opened descriptor, so what is read is what was checked: a device or a pipe
+    // (/dev/zero, a FIFO) would be read without end.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         error = file.string() + ": cannot be read";
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string(), error);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = file.string() + ": is not a regular file";
+        return nullptr;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        ::close(fd);
+        error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return nullptr;
+    }
+    // The file may grow while it is read; never take more than the limit.
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            error = file.string() + ": cannot be read";
+            return nullptr;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kMaxFileBytes) {
+            ::close(fd);
+            error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                    " MiB";
+            return nullptr;
+        }
+    }
+    ::close(fd);
+    return parse(text, file.string(), error);
 }
 
 void ScriptedInput::applyDue(double realtime, Input& input) {

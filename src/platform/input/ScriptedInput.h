@@ -43,7 +43,10 @@ public:
     // Null on failure, with `error` set to "<source>:<line>: expected ...".
     static std::unique_ptr<ScriptedInput> parse(std::string_view text, std::string_view source,
                                                 std::string& error);
-    // Reads and parses a file; the messages name the file as given.
+    // The largest script file read (an hour of play is well below it).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+    // Reads and parses a regular file of at most kMaxFileBytes; the messages name the file as
+    // given.
     static std::unique_ptr<ScriptedInput> load(const std::filesystem::path& file,
                                                std::string& error);
 
