@@ -61,6 +61,35 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
         {"https://example.com/\nx", false},
         {" https://example.com", false},
         {"-https://example.com", false},
+        {"https://play.example.com:8443/store?id=cat#top", true},
+        {"https://user@example.com/x", true},
+        {"https://[2001:db8::1]:443/x", true},
+        {"https://192.0.2.7/x", true},
+        {"https://example.com./x", true},
+        {"https://example.com/caf\xC3\xA9", true},  // a path may carry UTF-8
+        {"https://?q=1", false},
+        {"https://#top", false},
+        {"https://:443/x", false},
+        {"https://@/x", false},
+        {"https://user@/x", false},
+        {"https://example.com:0/x", false},
+        {"https://example.com:65536/x", false},
+        {"https://example.com:44a/x", false},
+        {"https://[2001:db8::1/x", false},
+        {"https://ex_ample.com", false},
+        {"https://-example.com", false},
+        {"https://example..com", false},
+        {"https://exa\xC2\xA0mple.com", false},             // no-break space
+        {"https://example.com/\xE3\x80\x80x", false},       // ideographic space
+        {"https://example.com/\xE2\x80\x8Bx", false},       // zero-width space
+        {"https://example.com/\xE2\x80\xAEgnp.exe", false},  // right-to-left override
+        {"https://example.com/\xE2\x81\xA6x", false},       // left-to-right isolate
+        {"https://example.com/\xC2\x85", false},             // next line (C1 control)
+        {"https://example.com/\xFF", false},                  // not UTF-8
+        {"https://example.com/\xC0\xAF", false},             // overlong '/'
+        {"https://example.com/\xED\xA0\x80", false},        // a lone surrogate
+        {"https://example.com/\xE2\x80", false},             // cut short
+        {"https://example.com/\x7F", false},
     };
     for (const Case& c : cases) {
         Engine engine;
