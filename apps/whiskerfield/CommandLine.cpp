@@ -1,7 +1,6 @@
 #include "whiskerfield/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -67,9 +66,8 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
         ->check(validator(checkNotEmpty, "SCENE"));
     app.add_option("--seconds", seconds, "Headless: how many seconds to run (at most a day)")
         ->check(validator(checkSeconds, "SECONDS"));
-    auto* seedOpt =
-        app.add_option("--seed", seedText, "Seed the random source (repeatable runs)")
-            ->check(validator(checkSeed, "0..2^64-1"));
+    auto* seedOpt = app.add_option("--seed", seedText, "Seed the random source (repeatable runs)")
+                        ->check(validator(checkSeed, "0..2^64-1"));
     auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder that holds the progress store")
                         ->check(validator(checkNotEmpty, "DIR"));
     auto* inputOpt =

@@ -92,17 +92,19 @@ std::optional<int> parse(const std::vector<std::string>& args, Invocation& inv, 
     return std::nullopt;
 }
 
+bool isWholeNumber(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// An optional sign, then digits only ("+-7" is not a number).
 std::optional<int> parseInt(std::string_view text) {
+    if (!isWholeNumber(text)) return std::nullopt;
     if (text.starts_with('+')) text.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
-}
-
-bool isWholeNumber(std::string_view text) {
-    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -151,8 +153,20 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
 
     const std::filesystem::path file = wf::DataFolders::storeFile(inv.dataDir);
+    const std::filesystem::path folder = file.parent_path();
     std::error_code ec;
     // Looking must not leave a new store (or its folder) behind, e.g. after a mistyped --data-dir.
+    if (!shape->writes || command == "delete-all") {
+        auto status = std::filesystem::status(folder, ec);
+        if (!std::filesystem::exists(status)) {
+            err << "prefs: the data folder '" << folder.string() << "' does not exist\n";
+            return kFailed;
+        }
+        if (!std::filesystem::is_directory(status)) {
+            err << "prefs: the data folder '" << folder.string() << "' is not a folder\n";
+            return kFailed;
+        }
+    }
     if (!shape->writes && !std::filesystem::exists(file, ec)) {
         if (command == "get") {
             err << "prefs: no key '" << inv.words[1] << "'\n";
@@ -162,7 +176,14 @@ int runPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     auto store = wf::PreferenceStore::open(file);
     if (store->path().empty()) {
-        err << "prefs: cannot use the store at '" << file.string() << "'\n";
+        err << "prefs: cannot use the data folder '" << folder.string() << "'\n";
+        return kFailed;
+    }
+    // The tool answers only for a store it fully has: one it could not write may have been read
+    // in part, or belong to a running game.
+    if (!store->saving()) {
+        err << "prefs: cannot use the store in '" << folder.string()
+            << "': " << store->notSavingReason() << "\n";
         return kFailed;
     }
 

@@ -90,6 +90,9 @@ TEST_F(PrefsCommandTest, BadInputIsRejectedAndWritesNothing) {
         {{"set-string", "K", "a", "b"}, true, 2, "usage:"},
         {{"set-int", "K", "12abc"}, true, 2, "not a whole number"},
         {{"set-int", "K", "1.5"}, true, 2, "not a whole number"},
+        {{"set-int", "K", "+-7"}, true, 2, "not a whole number"},
+        {{"set-int", "K", "-+7"}, true, 2, "not a whole number"},
+        {{"set-int", "K", " 7"}, true, 2, "not a whole number"},
         {{"set-int", "K", ""}, true, 2, "not a whole number"},
         {{"set-int", "K", "2147483648"}, true, 2, "out of range"},
         {{"set-int", "K", "-99999999999"}, true, 2, "out of range"},
@@ -111,6 +114,48 @@ TEST_F(PrefsCommandTest, LookingDoesNotCreateAStore) {
     EXPECT_EQ(run({"list"}).code, 0);
     EXPECT_EQ(run({"get", "Cap"}).code, 1);
     EXPECT_FALSE(std::filesystem::exists(storeFile()));
+}
+
+TEST_F(PrefsCommandTest, AFolderItCannotUseFailsNamingIt) {
+    writeBytes(dir_ / "a-file", "x");
+    const std::string missing = (dir_ / "mistyped").string();
+    const std::string file = (dir_ / "a-file").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string errPart;
+    };
+    const Case cases[] = {
+        {{"--data-dir", missing, "list"}, "'" + missing + "' does not exist"},
+        {{"--data-dir", missing, "get", "Cap"}, "'" + missing + "' does not exist"},
+        {{"--data-dir", missing, "delete-all"}, "'" + missing + "' does not exist"},
+        {{"--data-dir", file, "list"}, "'" + file + "' is not a folder"},
+        {{"--data-dir", file, "delete-all"}, "'" + file + "' is not a folder"},
+        {{"--data-dir", file, "set-int", "Cap", "1"}, "cannot use the data folder '" + file + "'"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args, false);
+        std::string shown = ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.code, 1) << shown;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << shown << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "mistyped"));
+    EXPECT_EQ(readBytes(dir_ / "a-file"), "x");
+}
+
+TEST_F(PrefsCommandTest, AStoreARunningGameHoldsIsNotTouched) {
+    ASSERT_EQ(run({"set-int", "ToatlEarning", "100"}).code, 0);
+    auto game = wf::PreferenceStore::open(storeFile());
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"set-int", "ToatlEarning", "5000"},
+          std::vector<std::string>{"delete-all"}, std::vector<std::string>{"list"}}) {
+        Result r = run(args);
+        EXPECT_EQ(r.code, 1) << ::testing::PrintToString(args);
+        EXPECT_NE(r.err.find("in use by another Whiskerfield"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(dir_.path().string()), std::string::npos) << r.err;
+    }
+    game->setInt("ToatlEarning", 600);
+    game.reset();
+    EXPECT_EQ(run({"get", "ToatlEarning"}).out, "600\n");
 }
 
 }  // namespace

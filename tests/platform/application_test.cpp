@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
 namespace wf {
@@ -79,15 +79,15 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
         {"https://ex_ample.com", false},
         {"https://-example.com", false},
         {"https://example..com", false},
-        {"https://exa\xC2\xA0mple.com", false},             // no-break space
-        {"https://example.com/\xE3\x80\x80x", false},       // ideographic space
-        {"https://example.com/\xE2\x80\x8Bx", false},       // zero-width space
+        {"https://exa\xC2\xA0mple.com", false},              // no-break space
+        {"https://example.com/\xE3\x80\x80x", false},        // ideographic space
+        {"https://example.com/\xE2\x80\x8Bx", false},        // zero-width space
         {"https://example.com/\xE2\x80\xAEgnp.exe", false},  // right-to-left override
-        {"https://example.com/\xE2\x81\xA6x", false},       // left-to-right isolate
+        {"https://example.com/\xE2\x81\xA6x", false},        // left-to-right isolate
         {"https://example.com/\xC2\x85", false},             // next line (C1 control)
-        {"https://example.com/\xFF", false},                  // not UTF-8
+        {"https://example.com/\xFF", false},                 // not UTF-8
         {"https://example.com/\xC0\xAF", false},             // overlong '/'
-        {"https://example.com/\xED\xA0\x80", false},        // a lone surrogate
+        {"https://example.com/\xED\xA0\x80", false},         // a lone surrogate
         {"https://example.com/\xE2\x80", false},             // cut short
         {"https://example.com/\x7F", false},
     };

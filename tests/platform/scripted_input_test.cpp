@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/base/Log.h"
-#include "platform/setup/PlatformTypes.h"
-#include "platform/objects/Scene.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/objects/Scene.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Button.h"
 #include "support/TempDir.h"
 

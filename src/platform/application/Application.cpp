@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/DataFolders.h"
 
 extern char** environ;
@@ -50,10 +50,11 @@ bool anyInterfaceUp() {
 std::optional<char32_t> nextCodePoint(std::string_view& s) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                      : lead >= 0xE0 && lead <= 0xEF    ? 3
-                                      : lead >= 0xF0 && lead <= 0xF4    ? 4
-                                                                        : 0;
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0 || s.size() < length) return std::nullopt;
     char32_t cp = length == 1 ? lead : lead & (0xFF >> (length + 1));
     for (std::size_t i = 1; i < length; ++i) {

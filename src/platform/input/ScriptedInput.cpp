@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Button.h"
 
@@ -210,8 +210,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::filesystem::path& 
         text.append(buffer, static_cast<std::size_t>(got));
         if (text.size() > kMaxFileBytes) {
             ::close(fd);
-            error = file.string() + ": is larger than " + std::to_string(kMaxFileBytes >> 20) +
-                    " MiB";
+            error =
+                file.string() + ": is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
             return nullptr;
         }
     }

@@ -1,14 +1,21 @@
 #include "platform/store/PreferenceStore.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -35,7 +42,7 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
 // How long a write waits for another process (the prefs tool) holding the write lock.
 constexpr int kBusyTimeoutMs = 1000;
 
-enum class Outcome { Ok, Damaged, Unusable };
+enum class Outcome { Ok, Damaged, Unusable, Newer };
 
 // A store file after the checks: either a ready connection with its rows, or why not.
 struct Attempt {
@@ -45,6 +52,7 @@ struct Attempt {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     std::vector<PreferenceStore::Entry> rows;
+    int lastCode = SQLITE_OK;  // the SQLite code of the last failure
 
     Attempt() = default;
     Attempt(const Attempt&) = delete;
@@ -62,13 +70,17 @@ struct Attempt {
     // Content faults mean the file is not a store we can trust; anything else (locks, memory,
     // permissions) says nothing about the bytes, so the file must be left where it is.
     bool fail(int rc, std::string why) {
+        lastCode = rc;
         int primary = rc & 0xff;
         outcome = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Outcome::Damaged
                                                                           : Outcome::Unusable;
         reason = std::move(why);
         return false;
     }
-    bool failSqlite(int rc) { return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
+    bool failSqlite(int rc) {
+        return fail(
+            rc, db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    }
     bool damaged(std::string why) {
         outcome = Outcome::Damaged;
         reason = std::move(why);
@@ -120,7 +132,7 @@ bool queryInt(Attempt& a, const char* sql, long long* out) {
     return true;
 }
 
-enum class FileKind { Empty, Ours, Foreign };
+enum class FileKind { Empty, Ours, Newer, Foreign };
 
 bool classify(Attempt& a, FileKind* kind) {
     long long appId = 0, version = 0;
@@ -147,6 +159,8 @@ bool classify(Attempt& a, FileKind* kind) {
         *kind = FileKind::Empty;
     } else if (appId == kApplicationId && version == kSchemaVersion && tableMatches) {
         *kind = FileKind::Ours;
+    } else if (appId == kApplicationId && version > kSchemaVersion) {
+        *kind = FileKind::Newer;
     } else {
         *kind = FileKind::Foreign;
     }
@@ -194,9 +208,15 @@ bool connect(Attempt& a, const std::filesystem::path& file, int flags) {
     return true;
 }
 
+bool newer(Attempt& a) {
+    a.outcome = Outcome::Newer;
+    a.reason = "it was written by a newer version of the game";
+    return false;
+}
+
 // Decides, without writing a byte, whether an existing file may be used. A read-only connection
 // neither checkpoints nor deletes a -wal on close, so a rejected file keeps its log intact.
-bool inspect(Attempt& a, const std::filesystem::path& file) {
+bool inspect(Attempt& a, const std::filesystem::path& file, bool rolledBack = false) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) return true;
@@ -206,7 +226,8 @@ bool inspect(Attempt& a, const std::filesystem::path& file) {
     // Checked by hand first: SQLite would delete a -wal that sits beside a non-database.
     char header[16] = {};
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return a.damaged(std::string("cannot be read: ") + std::strerror(errno));
+    // Not being allowed to read says nothing about the bytes: the file stays where it is.
+    if (!f) return a.fail(SQLITE_CANTOPEN, std::string("cannot be read: ") + std::strerror(errno));
     std::size_t got = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
     if (got != sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
@@ -215,8 +236,29 @@ bool inspect(Attempt& a, const std::filesystem::path& file) {
 
     if (!connect(a, file, SQLITE_OPEN_READONLY)) return false;
     FileKind kind = FileKind::Empty;
-    if (!classify(a, &kind)) return false;
+    if (!classify(a, &kind)) {
+        // A process killed inside a transaction of the rollback journal (the very first start,
+        // before the switch to write-ahead logging) leaves a journal that only a writing
+        // connection may play back. The file is an SQLite database, so letting one do it is safe.
+        if (a.lastCode == SQLITE_READONLY_ROLLBACK && !rolledBack) {
+            a.release();
+            Attempt writer;
+            if (!connect(writer, file, SQLITE_OPEN_READWRITE)) return a.failSqlite(SQLITE_CANTOPEN);
+            long long ignored = 0;
+            if (!queryInt(writer, "SELECT count(*) FROM sqlite_schema", &ignored)) {
+                a.outcome = writer.outcome;
+                a.reason = "could not play back an interrupted transaction: " + writer.reason;
+                return false;
+            }
+            writer.release();
+            Log::info("Preference store '" + file.string() +
+                      "': played back a transaction interrupted by a crash");
+            return inspect(a, file, true);
+        }
+        return false;
+    }
     if (kind == FileKind::Foreign) return a.damaged("not a preference store");
+    if (kind == FileKind::Newer) return newer(a);
     if (kind == FileKind::Ours) {
         std::string check;
         if (!queryText(a, "PRAGMA quick_check(1)", &check)) return false;
@@ -237,6 +279,15 @@ void tryOpen(const std::filesystem::path& file, Attempt& a) {
         a.damaged("not a preference store");
         return;
     }
+    if (kind == FileKind::Newer) {
+        newer(a);
+        return;
+    }
+    // SQLite falls back to reading when the file is not writable (mode 444, another user's).
+    if (sqlite3_db_readonly(a.db, "main") == 1) {
+        a.fail(SQLITE_READONLY, "the file is read-only");
+        return;
+    }
 
     std::string mode;
     if (!queryText(a, "PRAGMA journal_mode = WAL", &mode)) return;
@@ -244,7 +295,9 @@ void tryOpen(const std::filesystem::path& file, Attempt& a) {
         a.fail(SQLITE_CANTOPEN, "could not switch to write-ahead logging (mode is '" + mode + "')");
         return;
     }
-    if (!exec(a, "PRAGMA synchronous = NORMAL")) return;
+    // FULL syncs the log at every commit: a save then survives a power cut too, not only a crash
+    // of the game. Saves are a few per scene, so the cost (see bench_store) is not felt.
+    if (!exec(a, "PRAGMA synchronous = FULL")) return;
 
     if (kind == FileKind::Empty) {
         std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; " +
@@ -319,6 +372,190 @@ const char* bytes(std::string_view s) {
     return s.data() ? s.data() : "";
 }
 
+// How often a store that cannot write tries again, from its writes.
+constexpr auto kRetryEvery = std::chrono::seconds(3);
+
+// A write past a file-size limit (ulimit -f) would kill the game with SIGXFSZ; ignored, the write
+// fails with EFBIG instead and is logged like any failed write. A handler someone else installed
+// is left alone.
+void ignoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+    });
+}
+
+// A path as an SQLite URI, for the flags that only URIs carry.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// What can be read of a file that will not be written: through a reading connection, else (a lock
+// held, a log that cannot be opened in a read-only folder) the file's own pages as they stand.
+std::vector<PreferenceStore::Entry> readWhatCanBeRead(const std::filesystem::path& file,
+                                                      std::string* problem) {
+    for (bool immutable : {false, true}) {
+        Attempt a;
+        char header[16] = {};
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) {
+            *problem = std::string("cannot be read: ") + std::strerror(errno);
+            return {};
+        }
+        std::size_t got = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        if (got == 0) return {};
+        if (got != sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
+            *problem = "not an SQLite database";
+            return {};
+        }
+        int rc = immutable ? sqlite3_open_v2(fileUri(file, "immutable=1").c_str(), &a.db,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                           : sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) {
+            *problem = sqlite3_errstr(rc);
+            continue;
+        }
+        sqlite3_busy_timeout(a.db, 200);
+        FileKind kind = FileKind::Empty;
+        if (!classify(a, &kind)) {
+            *problem = a.reason;
+            continue;
+        }
+        if (kind == FileKind::Empty || kind == FileKind::Foreign) return {};
+        // A newer version may have changed the table; what still reads as key and value is kept.
+        if (loadRows(a)) return std::move(a.rows);
+        *problem = a.reason;
+    }
+    return {};
+}
+
+// Every row of a damaged store that still reads: forwards from the first key until a bad page,
+// then backwards from the last, so one bad leaf costs only the rows it held.
+std::vector<PreferenceStore::Entry> salvage(const std::filesystem::path& file) {
+    Attempt a;
+    if (!connect(a, file, SQLITE_OPEN_READONLY)) return {};
+    FileKind kind = FileKind::Empty;
+    if (!classify(a, &kind) || kind != FileKind::Ours) return {};
+    std::map<std::string, PreferenceStore::Entry> found;
+    for (const char* order : {"SELECT key, value FROM prefs ORDER BY key",
+                              "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+        a.rows.clear();
+        int rc = 0;
+        Statement st(a.db, order, &rc);
+        if (rc != SQLITE_OK) continue;
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            PreferenceStore::Entry e;
+            auto key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            e.key.assign(key ? key : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
+            if (found.count(e.key)) break;  // the two directions met
+            if (sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(st.get(), 1);
+                if (v < INT32_MIN || v > INT32_MAX) continue;
+                e.isInt = true;
+                e.intValue = static_cast<int>(v);
+            } else if (sqlite3_column_type(st.get(), 1) == SQLITE_TEXT) {
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+                e.stringValue.assign(text ? text : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 1)));
+            } else {
+                continue;
+            }
+            std::string k = e.key;
+            found.emplace(std::move(k), std::move(e));
+        }
+    }
+    std::vector<PreferenceStore::Entry> rows;
+    rows.reserve(found.size());
+    for (auto& [key, e] : found) rows.push_back(std::move(e));
+    return rows;
+}
+
+// Writes `rows` into a freshly created store in one transaction; false when it did not commit.
+bool insertRows(Attempt& a, const std::vector<PreferenceStore::Entry>& rows) {
+    if (rows.empty()) return true;
+    if (!exec(a, "BEGIN IMMEDIATE")) return false;
+    for (const auto& e : rows) {
+        sqlite3_bind_text(a.upsert, 1, bytes(e.key), static_cast<int>(e.key.size()), SQLITE_STATIC);
+        if (e.isInt) {
+            sqlite3_bind_int(a.upsert, 2, e.intValue);
+        } else {
+            sqlite3_bind_text(a.upsert, 2, bytes(e.stringValue),
+                              static_cast<int>(e.stringValue.size()), SQLITE_STATIC);
+        }
+        int rc = sqlite3_step(a.upsert);
+        sqlite3_reset(a.upsert);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return a.failSqlite(rc);
+        }
+    }
+    if (exec(a, "COMMIT")) return true;
+    sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+// The single-writer lock beside the store: held by the store that writes the file, for as long
+// as it is open; the holder's process id is inside, for the message of the others.
+int takeWriterLock(const std::filesystem::path& file, std::string* why) {
+    auto lockFile = withSuffix(file, ".lock");
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool canWrite = fd >= 0;
+    // Another user's lock file can still be locked through a reading descriptor.
+    if (fd < 0 && errno == EACCES) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = "cannot create '" + lockFile.string() + "': " + std::strerror(errno);
+        return -1;
+    }
+    int rc = 0;
+    while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        int error = errno;
+        char pid[32] = {};
+        ssize_t got = ::pread(fd, pid, sizeof pid - 1, 0);
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            *why = "it is in use by another Whiskerfield";
+            if (got > 0) *why += " (process " + std::string(pid, std::strcspn(pid, "\n")) + ")";
+        } else {
+            *why = "cannot lock '" + lockFile.string() + "': " + std::strerror(error);
+        }
+        return -1;
+    }
+    if (canWrite) {
+        std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+            // The lock holds all the same; only the message of another opener is poorer.
+        }
+    }
+    return fd;
+}
+
+std::string quoted(const std::filesystem::path& file) {
+    // Built by appending: g++ 12 misreports "'" + std::string as an overlapping copy.
+    std::string shown = "'";
+    shown += file.string();
+    shown += "'";
+    return shown;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openInMemory() {
@@ -326,64 +563,270 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openInMemory() {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
+    ignoreFileSizeSignal();
     std::error_code ec;
     std::filesystem::path target = std::filesystem::absolute(file, ec);
     if (ec) target = file;
-    // Built by appending: g++ 12 misreports "'" + std::string as an overlapping copy.
-    std::string shown = "'";
-    shown += target.string();
-    shown += "'";
 
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) {
-            Log::error("Preference store " + shown + ": cannot create its folder (" + ec.message() +
-                       "); " + kNotSaved);
+            Log::error("Preference store " + quoted(target) + ": cannot create its folder (" +
+                       ec.message() + "); " + kNotSaved);
             return openInMemory();
         }
-    }
-
-    Attempt first, second;
-    Attempt* attempt = &first;
-    tryOpen(target, first);
-    if (first.outcome == Outcome::Damaged) {
-        first.release();
-        std::string moveError;
-        auto aside = moveAside(target, &moveError);
-        if (!aside) {
-            Log::error("Preference store " + shown + " is damaged (" + first.reason + ") and " +
-                       moveError + "; " + kNotSaved);
-            return openInMemory();
-        }
-        Log::error("Preference store " + shown + " is damaged (" + first.reason +
-                   "); moved it to '" + aside->string() + "' and started a fresh store");
-        attempt = &second;
-        tryOpen(target, second);
-    }
-    Attempt& a = *attempt;
-    if (a.outcome != Outcome::Ok) {
-        Log::error("Preference store " + shown + " cannot be opened (" + a.reason + "); " +
-                   kNotSaved);
-        return openInMemory();
     }
 
     auto store = openInMemory();
     store->path_ = target;
-    std::swap(store->db_, a.db);
-    std::swap(store->upsert_, a.upsert);
-    std::swap(store->deleteAll_, a.deleteAll);
-    store->cache_.reserve(a.rows.size());
-    for (auto& row : a.rows) {
-        store->cache_.emplace(std::move(row.key),
-                              Value{row.isInt, row.intValue, std::move(row.stringValue)});
-    }
+    std::lock_guard lock(store->mutex_);
+    store->attachAtOpen();
     return store;
 }
 
-PreferenceStore::~PreferenceStore() {
+void PreferenceStore::attachAtOpen() {
+    const std::string shown = quoted(path_);
+    lockFd_ = takeWriterLock(path_, &notSaving_);
+    if (lockFd_ < 0) {
+        readOnly(notSaving_, true);
+        return;
+    }
+
+    Attempt first, second;
+    Attempt* attempt = &first;
+    tryOpen(path_, first);
+    std::vector<Entry> salvaged;
+    if (first.outcome == Outcome::Damaged) {
+        first.release();
+        salvaged = salvage(path_);
+        std::string moveError;
+        auto aside = moveAside(path_, &moveError);
+        if (!aside) {
+            Log::error("Preference store " + shown + " is damaged (" + first.reason + ") and " +
+                       moveError + "; " + kNotSaved);
+            releaseConnection();
+            notSaving_ = "it is damaged and could not be moved aside";
+            for (auto& row : salvaged)
+                cache_.emplace(row.key, Value{row.isInt, row.intValue, row.stringValue});
+            return;
+        }
+        std::string kept = salvaged.empty() ? std::string()
+                                            : " with the " + std::to_string(salvaged.size()) +
+                                                  " keys that could still be read";
+        Log::error("Preference store " + shown + " is damaged (" + first.reason +
+                   "); moved it to '" + aside->string() + "' and started a fresh store" + kept);
+        attempt = &second;
+        tryOpen(path_, second);
+        if (second.outcome == Outcome::Ok && !insertRows(second, salvaged)) {
+            Log::error("Preference store " + shown + ": could not save the keys read from the " +
+                       "damaged file (" + second.reason + "); they are kept for this session");
+        }
+    }
+    Attempt& a = *attempt;
+    if (a.outcome == Outcome::Newer) {
+        releaseConnection();
+        notSaving_ = a.reason;
+        readOnly(a.reason, false);
+        return;
+    }
+    if (a.outcome != Outcome::Ok) {
+        releaseConnection();
+        if (a.outcome == Outcome::Damaged) {
+            // Could not even be replaced: the salvaged rows are all this session has.
+            notSaving_ = a.reason;
+            for (auto& row : salvaged)
+                cache_.emplace(row.key, Value{row.isInt, row.intValue, row.stringValue});
+            Log::error("Preference store " + shown + " cannot be opened (" + a.reason + "); " +
+                       kNotSaved);
+            return;
+        }
+        readOnly(a.reason, true);
+        return;
+    }
+
+    std::swap(db_, a.db);
+    std::swap(upsert_, a.upsert);
+    std::swap(deleteAll_, a.deleteAll);
+    cache_.reserve(a.rows.size() + salvaged.size());
+    for (auto& row : a.rows) {
+        cache_.emplace(std::move(row.key),
+                       Value{row.isInt, row.intValue, std::move(row.stringValue)});
+    }
+    // Salvaged rows that could not be written still serve this session.
+    for (auto& row : salvaged) {
+        cache_.emplace(std::move(row.key),
+                       Value{row.isInt, row.intValue, std::move(row.stringValue)});
+    }
+}
+
+void PreferenceStore::readOnly(const std::string& why, bool retry) {
+    releaseConnection();
+    notSaving_ = why;
+    retry_ = retry;
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+    std::string problem;
+    auto rows = readWhatCanBeRead(path_, &problem);
+    cache_.clear();
+    for (auto& row : rows) {
+        cache_.emplace(std::move(row.key),
+                       Value{row.isInt, row.intValue, std::move(row.stringValue)});
+    }
+    baseline_ = cache_;
+    std::string read = rows.empty() && !problem.empty()
+                           ? "nothing could be read from it (" + problem + ")"
+                           : "read " + std::to_string(rows.size()) + " keys from it";
+    Log::error("Preference store " + quoted(path_) + " cannot be written (" + why + "); left it " +
+               "in place and " + read + "; " + kNotSaved +
+               (retry ? " unless it can be written later" : ""));
+}
+
+void PreferenceStore::releaseConnection() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(deleteAll_);
     sqlite3_close(db_);
+    upsert_ = deleteAll_ = nullptr;
+    db_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool PreferenceStore::attach(std::string& why) {
+    lockFd_ = takeWriterLock(path_, &why);
+    if (lockFd_ < 0) return false;
+    Attempt a;
+    tryOpen(path_, a);
+    if (a.outcome != Outcome::Ok) {
+        why = a.reason;
+        releaseConnection();
+        return false;
+    }
+    std::swap(db_, a.db);
+    std::swap(upsert_, a.upsert);
+    std::swap(deleteAll_, a.deleteAll);
+    Cache disk;
+    for (auto& row : a.rows) {
+        disk.emplace(std::move(row.key),
+                     Value{row.isInt, row.intValue, std::move(row.stringValue)});
+    }
+    std::swap(baseline_, disk);  // baseline_ now holds the file as it is
+    return true;
+}
+
+namespace {
+bool sameValue(const auto* a, const auto* b) {
+    if (!a || !b) return a == b;
+    return a->isInt == b->isInt && a->intValue == b->intValue && a->stringValue == b->stringValue;
+}
+}  // namespace
+
+bool PreferenceStore::retrySaving() {
+    std::lock_guard lock(mutex_);
+    return retryLocked();
+}
+
+bool PreferenceStore::retryLocked() {
+    if (db_) return true;
+    if (!retry_ || path_.empty()) return false;
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+    Cache read = std::move(baseline_);  // what this session read from the file
+    std::string why;
+    if (!attach(why)) {
+        baseline_ = std::move(read);
+        notSaving_ = why;
+        return false;
+    }
+    Cache& file = baseline_;  // the file as it is now
+    // A key this session changed is saved unless another process changed it too since this
+    // session read it: then the other's value stays, in the file and here.
+    int saved = 0, keptTheirs = 0;
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && unsavedWipe_) {
+        ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+        file.clear();
+    }
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+        const std::string& key = *it;
+        auto inFile = file.find(key);
+        auto wasRead = read.find(key);
+        const Value* nowInFile = inFile == file.end() ? nullptr : &inFile->second;
+        const Value* readThen = wasRead == read.end() ? nullptr : &wasRead->second;
+        if (!unsavedWipe_ && !sameValue(nowInFile, readThen)) {
+            ++keptTheirs;
+            continue;
+        }
+        auto mine = cache_.find(key);
+        if (mine == cache_.end()) continue;
+        sqlite3_bind_text(upsert_, 1, bytes(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (mine->second.isInt) {
+            sqlite3_bind_int(upsert_, 2, mine->second.intValue);
+        } else {
+            const std::string& text = mine->second.stringValue;
+            sqlite3_bind_text(upsert_, 2, bytes(text), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        }
+        ok = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        if (ok) {
+            file[key] = mine->second;
+            ++saved;
+        }
+    }
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        std::string error = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        releaseConnection();
+        baseline_ = std::move(read);
+        notSaving_ = "could not save the session's changes: " + error;
+        return false;
+    }
+    cache_ = std::move(file);
+    baseline_.clear();
+    unsaved_.clear();
+    unsavedWipe_ = false;
+    notSaving_.clear();
+    retry_ = false;
+    std::string kept = keptTheirs == 0 ? std::string()
+                                       : "; kept another process's value of " +
+                                             std::to_string(keptTheirs) + " keys it changed too";
+    Log::info("Preference store " + quoted(path_) + " is saving again: saved the " +
+              std::to_string(saved) + " keys changed meanwhile" + kept);
+    return true;
+}
+
+bool PreferenceStore::saving() const {
+    std::lock_guard lock(mutex_);
+    return db_ != nullptr;
+}
+
+std::string PreferenceStore::notSavingReason() const {
+    std::lock_guard lock(mutex_);
+    return db_ ? std::string() : notSaving_;
+}
+
+void PreferenceStore::maybeRetry() {
+    if (db_ || !retry_ || std::chrono::steady_clock::now() < nextRetry_) return;
+    retryLocked();
+}
+
+void PreferenceStore::noteUnsaved(std::string_view key) {
+    if (path_.empty()) return;
+    if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
+}
+
+PreferenceStore::~PreferenceStore() {
+    // A last chance for a session that could not write at first (a lock held at start).
+    if (!db_ && retry_ && (!unsaved_.empty() || unsavedWipe_)) {
+        nextRetry_ = {};
+        retrySaving();
+    }
+    if (!db_ && !path_.empty() && (!unsaved_.empty() || unsavedWipe_)) {
+        Log::error("Preference store " + quoted(path_) + ": " + std::to_string(unsaved_.size()) +
+                   " keys changed in this session" +
+                   (unsavedWipe_ ? " and the deletion of all keys were" : " were") +
+                   " not saved (" + notSaving_ + ")");
+    }
+    releaseConnection();
 }
 
 int PreferenceStore::getInt(std::string_view key) const {
@@ -424,9 +867,12 @@ void PreferenceStore::logWriteFailure(std::string_view key) const {
 
 void PreferenceStore::setInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
+    maybeRetry();
     if (db_) {
         sqlite3_bind_int(upsert_, 2, value);
         if (!commitUpsert(key)) return;  // the old value is still what the disk holds
+    } else {
+        noteUnsaved(key);
     }
     Value& v = cacheSlot(key);
     v.isInt = true;
@@ -436,9 +882,12 @@ void PreferenceStore::setInt(std::string_view key, int value) {
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
+    maybeRetry();
     if (db_) {
         sqlite3_bind_text(upsert_, 2, bytes(value), static_cast<int>(value.size()), SQLITE_STATIC);
         if (!commitUpsert(key)) return;
+    } else {
+        noteUnsaved(key);
     }
     Value& v = cacheSlot(key);
     v.isInt = false;
@@ -448,6 +897,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::deleteAll() {
     std::lock_guard lock(mutex_);
+    maybeRetry();
     if (db_) {
         int rc = sqlite3_step(deleteAll_);
         if (rc != SQLITE_DONE) {
@@ -456,6 +906,9 @@ void PreferenceStore::deleteAll() {
         }
         sqlite3_reset(deleteAll_);
         if (rc != SQLITE_DONE) return;
+    } else if (!path_.empty()) {
+        unsaved_.clear();
+        unsavedWipe_ = true;
     }
     cache_.clear();
 }
