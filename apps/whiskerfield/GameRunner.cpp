@@ -21,7 +21,7 @@ int runHeadless(const GameOptions& options) {
     registerGameTypes();
     wf::Engine engine;
     installEngineSystems(engine);
-    startAdNetworks();
+    startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
     std::string scene = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
 
     // Scripted input: the given file, else the scene's own demo script when it has one.

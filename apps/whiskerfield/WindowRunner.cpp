@@ -173,7 +173,7 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::SdlAudioBackend* sound = audio.get();
         if (audio) engine.provide<wf::AudioBackend>(std::move(audio));
         installEngineSystems(engine);
-        startAdNetworks();
+        startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
         wf::WindowInput input(engine);
         auto system = std::make_unique<wf::WindowSystem>(engine, window->renderer(), &input);
         wf::WindowSystem& drawing = *system;

@@ -2,6 +2,8 @@
 
 #include "ads/Ads.h"
 #include "ads/InHouseFullAdSetter.h"
+#include "ads/AdMob.h"
+#include "ads/AdsInitializer.h"
 #include "ads/AdsMarker.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -10,4 +12,6 @@ void registerAdsTypes() {
     r.add<Ads>("Ads");
     r.add<InHouseFullAdSetter>("InHouseFullAdSetter");
     r.add<ads>("ads");
+    r.add<AdMob>("AdMob");
+    r.add<AdsInitializer>("AdsInitializer");
 }

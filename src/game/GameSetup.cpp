@@ -1,19 +1,21 @@
 #include "game/GameSetup.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ads/AdMob.h"
+#include "ads/AdsInitializer.h"
 #include "ads/AdsTypes.h"
 #include "crowd/population/CrowdTypes.h"
 #include "fight/FightTypes.h"
 #include "fight/ResultsTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/engine/Engine.h"
-#include "platform/base/Log.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/setup/PlatformTypes.h"
+#include "platform/adsdk/AdSettings.h"
 #include "platform/adsdk/MainThreadQueue.h"
-#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -37,14 +39,11 @@ void installEngineSystems(wf::Engine& engine) {
     engine.addSystem(std::make_unique<wf::adsdk::MainThreadPump>());
 }
 
-void startAdNetworks() {
-    // The game id is a setting, not a constant in the code.
-    const char* id = std::getenv("WHISKERFIELD_ADS_GAME_ID");
-    wf::adsdk::PlacementAdNetwork::instance().initialize(
-        id && *id ? id : "whiskerfield-desktop", /*testMode=*/true,
-        {[] { wf::Log::info("Ad network initialised"); },
-         [](wf::adsdk::InitializationError e, const std::string& message) {
-             wf::Log::info(std::string("Ad network not initialised: ") + wf::adsdk::toString(e) +
-                           " " + message);
-         }});
+void startAdNetworks(wf::Engine& engine, const std::filesystem::path& dataFolder) {
+    // What the simulated networks do and the identifiers are settings: "ads.json" in the data
+    // folder, then the environment.
+    wf::adsdk::AdSettings::configure(dataFolder);
+    // The two adapters live for the whole run; copies in scenes relay their buttons to them.
+    engine.persistentScene().createObject("AdMob").addComponent<AdMob>();
+    engine.persistentScene().createObject("AdsInitializer").addComponent<AdsInitializer>();
 }

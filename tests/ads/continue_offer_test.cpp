@@ -73,7 +73,9 @@ protected:
         wf::Prefs::setInt("ToatlEarning", coins);
         if (networkReady) {
             auto& network = PlacementAdNetwork::instance();
-            network.setSettings(PlacementAdNetwork::Settings{true});
+            PlacementAdNetwork::Settings ready;
+            ready.initialises = true;
+            network.setSettings(ready);
             network.initialize("test-game", true, {});
             network.waitForWorkers();
         }

@@ -257,7 +257,9 @@ TEST_F(ResultsTest, WatchAdFollowsTheNetworkAndAVideoDoublesTheBalance) {
     EXPECT_FALSE(pulse->isPlaying());
 
     auto& network = PlacementAdNetwork::instance();
-    network.setSettings(PlacementAdNetwork::Settings{true});
+    PlacementAdNetwork::Settings ready;
+    ready.initialises = true;
+    network.setSettings(ready);
     network.initialize("test-game", true, {});
     network.waitForWorkers();
     h.frames(2);

@@ -1,22 +1,11 @@
 #include "platform/adsdk/PlacementAdNetwork.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <string_view>
 #include <utility>
 
+#include "platform/adsdk/AdDisplay.h"
 #include "platform/adsdk/MainThreadQueue.h"
 
 namespace wf::adsdk {
-namespace {
-
-std::string_view env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string_view(v) : std::string_view();
-}
-
-}  // namespace
 
 const char* toString(InitializationError e) {
     switch (e) {
@@ -26,6 +15,20 @@ const char* toString(InitializationError e) {
             return "INVALID_ARGUMENT";
         case InitializationError::AdBlockerDetected:
             return "AD_BLOCKER_DETECTED";
+    }
+    return "UNKNOWN";
+}
+
+const char* toString(LoadError e) {
+    switch (e) {
+        case LoadError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case LoadError::NoFill:
+            return "NO_FILL";
+        case LoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case LoadError::InternalError:
+            return "INTERNAL_ERROR";
     }
     return "UNKNOWN";
 }
@@ -56,21 +59,6 @@ const char* toString(ShowCompletionState s) {
     return "UNKNOWN";
 }
 
-PlacementAdNetwork::Settings PlacementAdNetwork::Settings::fromEnvironment() {
-    Settings s;
-    s.initialises = env("WHISKERFIELD_ADS_INITIALISED") == "1";
-    std::string_view show = env("WHISKERFIELD_ADS_SHOW");
-    if (show == "skipped")
-        s.showOutcome = ShowOutcome::Skipped;
-    else if (show == "unknown")
-        s.showOutcome = ShowOutcome::Unknown;
-    else if (show == "failed")
-        s.showOutcome = ShowOutcome::Failed;
-    std::string_view delay = env("WHISKERFIELD_ADS_DELAY_MS");
-    if (!delay.empty()) s.delayMs = std::clamp(std::atoi(std::string(delay).c_str()), 0, 60000);
-    return s;
-}
-
 PlacementAdNetwork& PlacementAdNetwork::instance() {
     // The queue is made first so that it outlives the network's workers at exit.
     MainThreadQueue::global();
@@ -78,43 +66,27 @@ PlacementAdNetwork& PlacementAdNetwork::instance() {
     return network;
 }
 
-PlacementAdNetwork::PlacementAdNetwork() = default;
-
-PlacementAdNetwork::~PlacementAdNetwork() {
-    waitForWorkers();
-}
-
 PlacementAdNetwork::Settings PlacementAdNetwork::settings() const {
     std::lock_guard lock(mutex_);
-    return override_ ? *override_ : Settings::fromEnvironment();
+    return override_ ? *override_ : AdSettings::current();
 }
 
 void PlacementAdNetwork::setSettings(std::optional<Settings> settings) {
     std::lock_guard lock(mutex_);
-    override_ = settings;
+    override_ = std::move(settings);
 }
 
 void PlacementAdNetwork::later(int delayMs, std::function<void()> deliver) {
+    AdSettings::Answers answers = settings().answers;
+    if (answers == AdSettings::Answers::Never) return;
+    int times = answers == AdSettings::Answers::Twice ? 2 : 1;
     unsigned generation = generation_.load();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread t([this, delayMs, generation, done, deliver = std::move(deliver)]() mutable {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        MainThreadQueue::global().post([this, generation, deliver = std::move(deliver)] {
-            if (generation == generation_.load()) deliver();
-        });
-        done->store(true);
+    workers_.after(delayMs, [this, generation, times, deliver = std::move(deliver)] {
+        for (int i = 0; i < times; ++i)
+            MainThreadQueue::global().post([this, generation, deliver] {
+                if (generation == generation_.load()) deliver();
+            });
     });
-    std::lock_guard lock(mutex_);
-    // Finished workers are joined here so that a long session does not collect threads.
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->done->load()) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    workers_.push_back(Worker{std::move(t), std::move(done)});
 }
 
 void PlacementAdNetwork::initialize(std::string gameId, bool /*testMode*/,
@@ -136,23 +108,73 @@ void PlacementAdNetwork::initialize(std::string gameId, bool /*testMode*/,
     });
 }
 
+void PlacementAdNetwork::load(std::string placement, LoadListener listener) {
+    Settings s = settings();
+    std::optional<LoadError> error;
+    std::string message;
+    if (!isInitialized()) {
+        error = LoadError::NotInitialized;
+        message = "not initialised";
+    } else if (placement.empty()) {
+        error = LoadError::InvalidArgument;
+        message = "no placement";
+    } else if (!s.fill) {
+        error = LoadError::NoFill;
+        message = "no advert to fill the placement";
+    }
+    later(error ? 0 : s.delayMs, [placement = std::move(placement), error, message,
+                                  listener = std::move(listener)] {
+        if (error) {
+            if (listener.onFailed) listener.onFailed(placement, *error, message);
+        } else if (listener.onLoaded) {
+            listener.onLoaded(placement);
+        }
+    });
+}
+
+void PlacementAdNetwork::finishShow(const std::string& placement, const ShowListener& listener,
+                                    ShowCompletionState state, bool clicked) {
+    later(0, [placement, listener, state, clicked] {
+        if (clicked && listener.onClick) listener.onClick(placement);
+        if (listener.onComplete) listener.onComplete(placement, state);
+    });
+}
+
 void PlacementAdNetwork::show(std::string placement, ShowListener listener) {
     Settings s = settings();
-    if (!isInitialized()) {
-        later(0, [placement = std::move(placement), listener = std::move(listener)] {
-            if (listener.onFailure)
-                listener.onFailure(placement, ShowError::NotInitialized, "not initialised");
+    auto fail = [&](ShowError e, const char* message) {
+        later(0, [placement, listener, e, message] {
+            if (listener.onFailure) listener.onFailure(placement, e, message);
+        });
+    };
+    if (!isInitialized()) return fail(ShowError::NotInitialized, "not initialised");
+    if (!s.fill) return fail(ShowError::NotReady, "no advert is loaded for the placement");
+    if (s.showOutcome == ShowOutcome::Failed)
+        return fail(ShowError::VideoPlayerError, "the video did not play");
+
+    AdDisplay& display = AdDisplay::global();
+    if (display.attached()) {
+        // In a window the player watches it: it ends when they close it.
+        AdDisplay::FullScreen ad;
+        ad.title = placement == "Rewarded_Android" ? "Rewarded video" : "Advert";
+        ad.network = "Placement network: " + placement;
+        ad.seconds = static_cast<float>(s.adSeconds);
+        unsigned generation = generation_.load();
+        ad.closed = [this, placement, listener, generation](bool completed) {
+            if (generation != generation_.load()) return;
+            finishShow(placement, listener,
+                       completed ? ShowCompletionState::Completed : ShowCompletionState::Skipped,
+                       false);
+        };
+        if (!display.present(std::move(ad)))
+            return fail(ShowError::NotReady, "another advert is on the screen");
+        later(0, [placement, listener] {
+            if (listener.onStart) listener.onStart(placement);
         });
         return;
     }
     later(s.delayMs, [placement = std::move(placement), outcome = s.showOutcome,
                       listener = std::move(listener)] {
-        if (outcome == ShowOutcome::Failed) {
-            if (listener.onFailure)
-                listener.onFailure(placement, ShowError::VideoPlayerError,
-                                   "the video did not play");
-            return;
-        }
         if (listener.onStart) listener.onStart(placement);
         ShowCompletionState state =
             outcome == ShowOutcome::Completed ? ShowCompletionState::Completed
@@ -162,20 +184,54 @@ void PlacementAdNetwork::show(std::string placement, ShowListener listener) {
     });
 }
 
+void PlacementAdNetwork::setBannerPosition(BannerPosition position) {
+    bannerPosition_ = position;
+}
+
+void PlacementAdNetwork::loadBanner(std::string placement, BannerLoadOptions options) {
+    Settings s = settings();
+    const char* error = !isInitialized() ? "not initialised"
+                        : placement.empty() ? "no placement"
+                        : !s.fill           ? "no banner to fill the placement"
+                                            : nullptr;
+    later(error ? 0 : s.delayMs, [this, placement = std::move(placement), error,
+                                  options = std::move(options)] {
+        if (error) {
+            if (options.errorCallback) options.errorCallback(error);
+            return;
+        }
+        bannerLoaded_ = placement;
+        if (options.loadCallback) options.loadCallback();
+    });
+}
+
+void PlacementAdNetwork::showBanner(std::string placement) {
+    if (bannerLoaded_.empty() || placement != bannerLoaded_) return;
+    AdDisplay::Banner b;
+    b.text = "Banner advert (" + placement + ")";
+    b.position = bannerPosition_ == BannerPosition::TopLeft ? AdDisplay::BannerPosition::TopLeft
+                                                            : AdDisplay::BannerPosition::TopCenter;
+    AdDisplay::global().setBanner("placement", b);
+    bannerShown_ = true;
+}
+
+void PlacementAdNetwork::hideBanner() {
+    AdDisplay::global().setBanner("placement", std::nullopt);
+    bannerShown_ = false;
+}
+
 void PlacementAdNetwork::waitForWorkers() {
-    std::vector<Worker> joining;
-    {
-        std::lock_guard lock(mutex_);
-        joining.swap(workers_);
-    }
-    for (auto& w : joining) w.thread.join();
+    workers_.waitIdle();
 }
 
 void PlacementAdNetwork::reset() {
-    waitForWorkers();
+    workers_.cancelAll();
     generation_.fetch_add(1);
     initialized_.store(false);
     setSettings(std::nullopt);
+    bannerLoaded_.clear();
+    hideBanner();
+    bannerPosition_ = BannerPosition::TopCenter;
 }
 
 }  // namespace wf::adsdk

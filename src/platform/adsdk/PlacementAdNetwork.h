@@ -1,21 +1,24 @@
 #pragma once
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "platform/adsdk/AdSettings.h"
+#include "platform/adsdk/AdWorkers.h"
 
 namespace wf::adsdk {
 
 enum class InitializationError { InternalError, InvalidArgument, AdBlockerDetected };
+enum class LoadError { NotInitialized, NoFill, InvalidArgument, InternalError };
 enum class ShowError { NotInitialized, NotReady, VideoPlayerError, InternalError };
 // How a shown advert ended: skipped, watched to the end, or the network cannot tell.
 enum class ShowCompletionState { Skipped, Completed, Unknown };
+enum class BannerPosition { TopCenter, TopLeft };
 
 const char* toString(InitializationError e);
+const char* toString(LoadError e);
 const char* toString(ShowError e);
 const char* toString(ShowCompletionState s);
 
@@ -25,34 +28,40 @@ struct InitializationListener {
     std::function<void(InitializationError, const std::string& message)> onFailed;
 };
 
-// Callbacks of one show, on the main thread, in this order: onStart then onComplete, or
-// onFailure alone.
+// Callbacks of one load, on the main thread.
+struct LoadListener {
+    std::function<void(const std::string& placement)> onLoaded;
+    std::function<void(const std::string& placement, LoadError, const std::string& message)>
+        onFailed;
+};
+
+// Callbacks of one show, on the main thread, in this order: onStart, then onClick if the
+// player clicked, then onComplete; or onFailure alone.
 struct ShowListener {
     std::function<void(const std::string& placement)> onStart;
+    std::function<void(const std::string& placement)> onClick;
     std::function<void(const std::string& placement, ShowCompletionState)> onComplete;
     std::function<void(const std::string& placement, ShowError, const std::string& message)>
         onFailure;
 };
 
+// Callbacks of a banner load, on the main thread.
+struct BannerLoadOptions {
+    std::function<void()> loadCallback;
+    std::function<void(const std::string& message)> errorCallback;
+};
+
 // The simulated ad network whose adverts are addressed by placement name. It behaves like an
 // outside SDK: process-wide, its work finishes on worker threads, and every result is handed to
-// the main thread before anything of the game sees it. What it does is decided by settings:
-//   WHISKERFIELD_ADS_INITIALISED  1: initialisation succeeds; anything else (or unset): it fails
-//   WHISKERFIELD_ADS_SHOW         completed (default) | skipped | unknown | failed
-//   WHISKERFIELD_ADS_DELAY_MS     how long the network takes for each request (default 0)
-// Tests replace them with setSettings().
+// the main thread before anything of the game sees it. What it does is decided by AdSettings
+// (initialised, show, fill, answers, delay_ms, seconds); tests replace them with setSettings().
+// In a window (AdDisplay attached) a shown advert is on screen until the player closes it.
 class PlacementAdNetwork {
 public:
-    enum class ShowOutcome { Completed, Skipped, Unknown, Failed };
-    struct Settings {
-        bool initialises = false;
-        ShowOutcome showOutcome = ShowOutcome::Completed;
-        int delayMs = 0;
-        static Settings fromEnvironment();
-    };
+    using ShowOutcome = AdSettings::ShowOutcome;
+    using Settings = AdSettings;
 
     static PlacementAdNetwork& instance();
-    ~PlacementAdNetwork();
     PlacementAdNetwork(const PlacementAdNetwork&) = delete;
     PlacementAdNetwork& operator=(const PlacementAdNetwork&) = delete;
 
@@ -60,34 +69,45 @@ public:
     void initialize(std::string gameId, bool testMode, InitializationListener listener);
     // Any thread. True once a completed initialisation has reached the main thread.
     bool isInitialized() const { return initialized_.load(); }
-    // Main thread. Shows the placement's advert; fails at once when not initialised.
+    // Main thread. Fetches the placement's advert.
+    void load(std::string placement, LoadListener listener);
+    // Main thread. Shows the placement's advert; fails when not initialised or with no fill.
     void show(std::string placement, ShowListener listener);
 
-    // The settings in force: the test override, else the environment's.
+    // Main thread. The banner: where it goes, fetching it, putting it up and taking it down.
+    void setBannerPosition(BannerPosition position);
+    void loadBanner(std::string placement, BannerLoadOptions options);
+    void showBanner(std::string placement);
+    void hideBanner();
+    bool bannerShown() const { return bannerShown_; }
+
+    // The settings in force: the test override, else AdSettings::current().
     Settings settings() const;
-    // Tests: replaces the environment's settings (nullopt goes back to them).
+    // Tests: replaces the settings (nullopt goes back to AdSettings::current()).
     void setSettings(std::optional<Settings> settings);
     // Tests: waits until every request made so far has posted its result to the main thread.
     void waitForWorkers();
-    // Tests: back to a fresh process: not initialised, environment settings, and results still
-    // on their way are dropped.
+    // Tests: back to a fresh process: not initialised, default settings, no banner, and
+    // results still on their way are dropped.
     void reset();
 
 private:
-    PlacementAdNetwork();
-    // Runs `deliver` on the main thread after the network's delay, unless reset() came first.
+    PlacementAdNetwork() = default;
+    // Runs `deliver` on the main thread after `delayMs` (as often as the settings' answers
+    // say), unless reset() came first.
     void later(int delayMs, std::function<void()> deliver);
-
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
+    void finishShow(const std::string& placement, const ShowListener& listener,
+                    ShowCompletionState state, bool clicked);
 
     std::atomic<bool> initialized_{false};
     std::atomic<unsigned> generation_{0};
     mutable std::mutex mutex_;
     std::optional<Settings> override_;
-    std::vector<Worker> workers_;
+    BannerPosition bannerPosition_ = BannerPosition::TopCenter;
+    std::string bannerLoaded_;  // the placement of the loaded banner, "" when none
+    bool bannerShown_ = false;
+    // Last: the workers stop (and are joined) before anything they use goes.
+    AdWorkers workers_;
 };
 
 }  // namespace wf::adsdk

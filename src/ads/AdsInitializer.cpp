@@ -1,0 +1,224 @@
+#include "ads/AdsInitializer.h"
+
+#include <memory>
+
+#include "ads/RewardRule.h"
+#include "platform/adsdk/AdSettings.h"
+#include "platform/application/Application.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/SceneManager.h"
+
+using wf::adsdk::PlacementAdNetwork;
+
+namespace {
+
+wf::Ref<AdsInitializer>& primary() {
+    static wf::Ref<AdsInitializer> ref;
+    return ref;
+}
+
+PlacementAdNetwork& network() {
+    return PlacementAdNetwork::instance();
+}
+
+}  // namespace
+
+void AdsInitializer::describe(wf::TypeBuilder<AdsInitializer>& t) {
+    t.field("_androidGameId", &AdsInitializer::_androidGameId)
+        .field("_iOSGameId", &AdsInitializer::_iOSGameId)
+        .field("_testMode", &AdsInitializer::_testMode)
+        .op("InitializeAds", &AdsInitializer::InitializeAds)
+        .op("LoadInerstitialAd", &AdsInitializer::LoadInerstitialAd)
+        .op("LoadRewardedAd", &AdsInitializer::LoadRewardedAd)
+        .op("ShowIntersitial", &AdsInitializer::ShowIntersitial)
+        .op("ShowRewarde", &AdsInitializer::ShowRewarde)
+        .op("LoadBannerAd", &AdsInitializer::LoadBannerAd)
+        .op("ShowBannerAd", &AdsInitializer::ShowBannerAd);
+}
+
+AdsInitializer* AdsInitializer::instance() {
+    return primary().get();
+}
+
+AdsInitializer* AdsInitializer::target() {
+    return relay_ ? instance() : this;
+}
+
+void AdsInitializer::awake() {
+    if (AdsInitializer* first = instance(); first && first != this) {
+        // A copy in a later scene: it stays with its scene and relays its buttons.
+        relay_ = true;
+        return;
+    }
+    primary() = wf::Ref<AdsInitializer>(this);
+    wf::Engine::current().scenes().dontDestroyOnLoad(gameObject());
+    InitializeAds();
+}
+
+void AdsInitializer::start() {
+    if (relay_) return;
+    if (network().isInitialized()) OnInitializationComplete();
+}
+
+void AdsInitializer::InitializeAds() {
+    AdsInitializer* self = target();
+    if (!self) return;
+    wf::adsdk::AdSettings s = network().settings();
+    if (self->_androidGameId.empty()) self->_androidGameId = s.androidGameId;
+    if (self->_iOSGameId.empty()) self->_iOSGameId = s.iosGameId;
+    self->_gameId = wf::Application::platform() == wf::RuntimePlatform::IPhonePlayer
+                        ? self->_iOSGameId
+                        : self->_androidGameId;
+    // A game id in the settings names this build's own.
+    if (!s.gameId.empty()) self->_gameId = s.gameId;
+    wf::Ref<AdsInitializer> ref(self);
+    network().initialize(
+        self->_gameId, self->_testMode,
+        {[ref] {
+             if (AdsInitializer* a = ref.get()) a->OnInitializationComplete();
+         },
+         [ref](wf::adsdk::InitializationError e, const std::string& message) {
+             if (AdsInitializer* a = ref.get()) a->OnInitializationFailed(e, message);
+         }});
+}
+
+void AdsInitializer::OnInitializationComplete() {
+    wf::Log::info("Ads initialization complete.");
+    LoadInerstitialAd();
+    LoadRewardedAd();
+}
+
+void AdsInitializer::OnInitializationFailed(wf::adsdk::InitializationError error,
+                                            const std::string& message) {
+    wf::Log::info(std::string("Ads initialization failed: ") + wf::adsdk::toString(error) +
+                  " - " + message);
+}
+
+void AdsInitializer::load(const char* placement) {
+    wf::Ref<AdsInitializer> ref(this);
+    network().load(placement,
+                   {[ref](const std::string& p) {
+                        if (AdsInitializer* a = ref.get()) a->onAdLoaded(p);
+                    },
+                    [ref](const std::string& p, wf::adsdk::LoadError e, const std::string& m) {
+                        if (AdsInitializer* a = ref.get()) a->onAdFailedToLoad(p, e, m);
+                    }});
+}
+
+void AdsInitializer::LoadInerstitialAd() {
+    if (AdsInitializer* self = target()) self->load(kInterstitial);
+}
+
+void AdsInitializer::LoadRewardedAd() {
+    if (AdsInitializer* self = target()) self->load(kRewarded);
+}
+
+void AdsInitializer::onAdLoaded(const std::string& placement) {
+    wf::Log::info("Ad loaded: " + placement);
+}
+
+void AdsInitializer::onAdFailedToLoad(const std::string& placement, wf::adsdk::LoadError error,
+                                      const std::string& message) {
+    wf::Log::info("Error showing Ad Unit " + placement + ": " + wf::adsdk::toString(error) +
+                  " - " + message);
+}
+
+void AdsInitializer::show(const char* placement) {
+    wf::Ref<AdsInitializer> ref(this);
+    // A network that answers twice still ends each show once.
+    auto ended = std::make_shared<bool>(false);
+    wf::adsdk::ShowListener l;
+    l.onStart = [ref, ended](const std::string& p) {
+        AdsInitializer* a = ref.get();
+        if (a && !*ended) a->onShowStart(p);
+    };
+    l.onClick = [ref, ended](const std::string& p) {
+        AdsInitializer* a = ref.get();
+        if (a && !*ended) a->onShowClick(p);
+    };
+    l.onComplete = [ref, ended](const std::string& p, wf::adsdk::ShowCompletionState s) {
+        AdsInitializer* a = ref.get();
+        if (!a || *ended) return;
+        *ended = true;
+        a->onShowComplete(p, s);
+    };
+    l.onFailure = [ref, ended](const std::string& p, wf::adsdk::ShowError e,
+                               const std::string& m) {
+        AdsInitializer* a = ref.get();
+        if (!a || *ended) return;
+        *ended = true;
+        a->onShowFailure(p, e, m);
+    };
+    network().show(placement, std::move(l));
+}
+
+void AdsInitializer::ShowIntersitial() {
+    if (AdsInitializer* self = target()) self->show(kInterstitial);
+}
+
+void AdsInitializer::ShowRewarde() {
+    if (AdsInitializer* self = target()) self->show(kRewarded);
+}
+
+void AdsInitializer::onShowFailure(const std::string& placement, wf::adsdk::ShowError error,
+                                   const std::string& message) {
+    wf::Log::info("Ad show failed: " + placement + ": " + wf::adsdk::toString(error) + " - " +
+                  message);
+}
+
+void AdsInitializer::onShowStart(const std::string& placement) {
+    wf::Log::info("Ad show started: " + placement);
+    network().hideBanner();
+}
+
+void AdsInitializer::onShowClick(const std::string& placement) {
+    wf::Log::info("Ad clicked: " + placement);
+}
+
+void AdsInitializer::onShowComplete(const std::string& placement,
+                                    wf::adsdk::ShowCompletionState state) {
+    wf::Log::info("Ad show completed: " + placement + " " + wf::adsdk::toString(state));
+    if (placement == kRewarded && state == wf::adsdk::ShowCompletionState::Completed) {
+        RewardRule::applyForActiveScene();
+        wf::Log::info("rewared Player");
+    }
+    LoadInerstitialAd();
+    LoadRewardedAd();
+}
+
+void AdsInitializer::LoadBannerAd() {
+    AdsInitializer* self = target();
+    if (!self) return;
+    network().setBannerPosition(wf::adsdk::BannerPosition::TopCenter);
+    wf::Ref<AdsInitializer> ref(self);
+    network().loadBanner(kBanner, {[ref] {
+                                       if (AdsInitializer* a = ref.get()) a->OnBannerLoaded();
+                                   },
+                                   [ref](const std::string& m) {
+                                       if (AdsInitializer* a = ref.get()) a->OnBannerError(m);
+                                   }});
+}
+
+void AdsInitializer::OnBannerLoaded() {
+    ShowBannerAd();
+}
+
+void AdsInitializer::OnBannerError(const std::string& /*message*/) {}
+
+wf::Routine AdsInitializer::repeatShowBanner() {
+    for (;;) {
+        // Real time: a full-screen advert over a paused game must not keep the banner away.
+        co_await wf::waitRealtime(1.0f);
+        network().showBanner(kBanner);
+    }
+}
+
+void AdsInitializer::ShowBannerAd() {
+    AdsInitializer* self = target();
+    if (!self) return;
+    network().showBanner(kBanner);
+    // One repeating routine, however often the banner is asked for.
+    if (!self->repeating_.running()) self->repeating_ = self->startRoutine(self->repeatShowBanner());
+}
