@@ -16,6 +16,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
+#include "platform/adsdk/AppStateNotifier.h"
+#include "platform/window/AdOverlay.h"
 #include "platform/window/PngWriter.h"
 #include "platform/window/SdlAudioBackend.h"
 #include "platform/window/Window.h"
@@ -32,6 +34,7 @@ struct Running {
     wf::WindowInput& input;
     wf::WindowSystem& drawing;
     wf::SdlAudioBackend* sound;
+    wf::AdOverlay& ads;
 };
 
 // Feeds the window's events; false once the player closed the window.
@@ -43,6 +46,12 @@ bool pumpEvents(Running& r) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A full-screen advert takes the player's clicks and keys while it is up.
+        if (r.ads.handle(e, ratio)) continue;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Foreground);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Background);
         switch (r.input.handle(e, viewport, height, ratio)) {
             case wf::WindowInput::Action::Quit:
                 open = false;
@@ -178,12 +187,17 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         auto system = std::make_unique<wf::WindowSystem>(engine, window->renderer(), &input);
         wf::WindowSystem& drawing = *system;
         engine.addSystem(std::move(system));
+        // After the scene: adverts are drawn over it.
+        auto overlay = std::make_unique<wf::AdOverlay>(engine, window->renderer(),
+                                                       drawing.renderer());
+        wf::AdOverlay& ads = *overlay;
+        engine.addSystem(std::move(overlay));
 
         code = startScene(engine, options);
         if (code == 0) {
             wf::Log::info("Window: " + window->videoDriver() + " video, " + window->rendererName() +
                           " renderer" + (sound ? ", " + sound->driver() + " audio" : ""));
-            Running r{engine, *window, input, drawing, sound};
+            Running r{engine, *window, input, drawing, sound, ads};
             code = shot ? screenshot(r, *shot) : play(r);
         }
     }

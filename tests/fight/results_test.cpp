@@ -268,14 +268,21 @@ TEST_F(ResultsTest, WatchAdFollowsTheNetworkAndAVideoDoublesTheBalance) {
     h.seconds(0.2f);
     EXPECT_NE(pulse->currentScale(), a) << "the pulse moves; it is not restarted every frame";
 
+    // The button itself asks the placement network for its rewarded video.
     ASSERT_TRUE(h.press("Canvas/WatchAd"));
     EXPECT_TRUE(h.log().contains("Rewarded"));
-    network.show("Rewarded_Android", RewardRule::payOnCompletion());
     network.waitForWorkers();
     h.frames(1);
     EXPECT_EQ(balance(), 700);
     h.frames(1);
     EXPECT_EQ(coinText(), " 700") << "the coin text picks the new balance up on its next frame";
+    // Each completed video doubles once.
+    ASSERT_TRUE(h.press("Canvas/WatchAd"));
+    network.waitForWorkers();
+    h.frames(1);
+    network.waitForWorkers();  // the reloads after the show
+    h.frames(1);
+    EXPECT_EQ(balance(), 1400);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/window/FontCache.h"
+#include "platform/window/Viewport.h"
+
+namespace wf {
+
+class SceneRenderer;
+
+// Shows what the ad networks put on the screen (adsdk::AdDisplay) over the game: the banners
+// at the top, and a full-screen advert with its countdown and a close button. While a
+// full-screen advert is up it takes every click and key: closing it before the countdown ends
+// skips the video. Attaches the display for its lifetime, so the networks wait for the player
+// instead of ending adverts by their settings. Drawn after the scene (add it after the
+// WindowSystem). The game's time stands still while a full-screen advert covers it.
+class AdOverlay : public EngineSystem {
+public:
+    AdOverlay(Engine& engine, SDL_Renderer* renderer, SceneRenderer& scene);
+    ~AdOverlay() override;
+    AdOverlay(const AdOverlay&) = delete;
+    AdOverlay& operator=(const AdOverlay&) = delete;
+
+    void draw() override;
+    // One window event, before the game sees it; true when the overlay took it. Mouse
+    // positions are in window coordinates, `pixelRatio` output pixels per coordinate.
+    bool handle(const SDL_Event& event, float pixelRatio = 1);
+
+    // Where the close button was last drawn, in output pixels (empty with no advert up).
+    SDL_Rect closeButton() const { return close_; }
+
+private:
+    void holdGame();
+    void drawBanners(const Viewport& v);
+    void drawFullScreen(const Viewport& v);
+    void text(const std::string& s, int size, int cx, int cy, SDL_Color color);
+
+    Engine& engine_;
+    SDL_Renderer* renderer_;
+    SceneRenderer& scene_;
+    FontCache fonts_;
+    SDL_Rect close_{0, 0, 0, 0};
+    bool pressed_ = false;  // the button went down on the close button
+    bool holding_ = false;  // the game's time is held at 0 under an advert
+    float heldScale_ = 1;
+};
+
+}  // namespace wf
