@@ -156,13 +156,12 @@ void AdMob::onLoaded(AdKind kind, unsigned request, std::shared_ptr<FullScreenAd
         return;
     }
     pending_[indexOf(kind)] = 0;
-    static constexpr const char* kFailed[] = {
-        "interstitial ad failed to load an ad with error : ",
-        "Rewarded ad failed to load an ad with error : ",
-        "app open ad failed to load an ad with error : "};
-    static constexpr const char* kLoaded[] = {"Interstitial ad loaded with response : ",
-                                              "Rewarded ad loaded with response : ",
-                                              "App open ad loaded with response : "};
+    static constexpr const char* kFailed[] = {"interstitial ad failed to load an ad with error : ",
+                                              "Rewarded ad failed to load an ad with error : ",
+                                              "app open ad failed to load an ad with error : "};
+    static constexpr const char* kLoaded[] = {
+        "Interstitial ad loaded with response : ", "Rewarded ad loaded with response : ",
+        "App open ad loaded with response : "};
     if (!ad || error) {
         wf::Log::error(kFailed[indexOf(kind)] +
                        (error ? error->toString() : std::string("no advert came back")));

@@ -74,14 +74,14 @@ void AdsInitializer::InitializeAds() {
     // A game id in the settings names this build's own.
     if (!s.gameId.empty()) self->_gameId = s.gameId;
     wf::Ref<AdsInitializer> ref(self);
-    network().initialize(
-        self->_gameId, self->_testMode,
-        {[ref] {
-             if (AdsInitializer* a = ref.get()) a->OnInitializationComplete();
-         },
-         [ref](wf::adsdk::InitializationError e, const std::string& message) {
-             if (AdsInitializer* a = ref.get()) a->OnInitializationFailed(e, message);
-         }});
+    network().initialize(self->_gameId, self->_testMode,
+                         {[ref] {
+                              if (AdsInitializer* a = ref.get()) a->OnInitializationComplete();
+                          },
+                          [ref](wf::adsdk::InitializationError e, const std::string& message) {
+                              if (AdsInitializer* a = ref.get())
+                                  a->OnInitializationFailed(e, message);
+                          }});
 }
 
 void AdsInitializer::OnInitializationComplete() {
@@ -92,8 +92,8 @@ void AdsInitializer::OnInitializationComplete() {
 
 void AdsInitializer::OnInitializationFailed(wf::adsdk::InitializationError error,
                                             const std::string& message) {
-    wf::Log::info(std::string("Ads initialization failed: ") + wf::adsdk::toString(error) +
-                  " - " + message);
+    wf::Log::info(std::string("Ads initialization failed: ") + wf::adsdk::toString(error) + " - " +
+                  message);
 }
 
 void AdsInitializer::load(const char* placement) {
@@ -121,8 +121,8 @@ void AdsInitializer::onAdLoaded(const std::string& placement) {
 
 void AdsInitializer::onAdFailedToLoad(const std::string& placement, wf::adsdk::LoadError error,
                                       const std::string& message) {
-    wf::Log::info("Error showing Ad Unit " + placement + ": " + wf::adsdk::toString(error) +
-                  " - " + message);
+    wf::Log::info("Error showing Ad Unit " + placement + ": " + wf::adsdk::toString(error) + " - " +
+                  message);
 }
 
 void AdsInitializer::show(const char* placement) {
@@ -144,8 +144,7 @@ void AdsInitializer::show(const char* placement) {
         *ended = true;
         a->onShowComplete(p, s);
     };
-    l.onFailure = [ref, ended](const std::string& p, wf::adsdk::ShowError e,
-                               const std::string& m) {
+    l.onFailure = [ref, ended](const std::string& p, wf::adsdk::ShowError e, const std::string& m) {
         AdsInitializer* a = ref.get();
         if (!a || *ended) return;
         *ended = true;
@@ -220,5 +219,6 @@ void AdsInitializer::ShowBannerAd() {
     if (!self) return;
     network().showBanner(kBanner);
     // One repeating routine, however often the banner is asked for.
-    if (!self->repeating_.running()) self->repeating_ = self->startRoutine(self->repeatShowBanner());
+    if (!self->repeating_.running())
+        self->repeating_ = self->startRoutine(self->repeatShowBanner());
 }

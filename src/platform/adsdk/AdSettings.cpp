@@ -1,11 +1,10 @@
 #include "platform/adsdk/AdSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -177,9 +176,9 @@ void applyEnvironment(AdSettings& s) {
             continue;
         }
         if (!applyValue(v.key, value, s))
-            reportOnce(std::string("env:") + v.variable,
-                       std::string(v.variable) + "='" + std::string(value.substr(0, 40)) +
-                           "' does not read; the default stays");
+            reportOnce(std::string("env:") + v.variable, std::string(v.variable) + "='" +
+                                                             std::string(value.substr(0, 40)) +
+                                                             "' does not read; the default stays");
     }
     for (const IdField& f : kIds) {
         std::string_view value = env(f.variable);

@@ -14,9 +14,9 @@ namespace wf::adsdk {
 //   "fill"              WHISKERFIELD_ADS_FILL=1|0            true: loads return an advert
 //   "answers"           WHISKERFIELD_ADS_ANSWERS             once | never | twice
 //   "delay_ms"          WHISKERFIELD_ADS_DELAY_MS            0 (0 .. 60000): each request's latency
-//   "seconds"           WHISKERFIELD_ADS_SECONDS             5 (1 .. 120): a video's length in a window
-//   "game_id"           WHISKERFIELD_ADS_GAME_ID             "" (the scene's or the default's)
-//   "android_game_id"   WHISKERFIELD_ADS_ANDROID_GAME_ID     "whiskerfield-android"
+//   "seconds"           WHISKERFIELD_ADS_SECONDS             5 (1 .. 120): a video's length in a
+//   window "game_id"           WHISKERFIELD_ADS_GAME_ID             "" (the scene's or the
+//   default's) "android_game_id"   WHISKERFIELD_ADS_ANDROID_GAME_ID     "whiskerfield-android"
 //   "ios_game_id"       WHISKERFIELD_ADS_IOS_GAME_ID         "whiskerfield-ios"
 //   "banner_id"         WHISKERFIELD_ADS_BANNER_ID           "test/banner"
 //   "interstitial_id"   WHISKERFIELD_ADS_INTERSTITIAL_ID     "test/interstitial"

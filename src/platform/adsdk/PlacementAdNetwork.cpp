@@ -122,14 +122,14 @@ void PlacementAdNetwork::load(std::string placement, LoadListener listener) {
         error = LoadError::NoFill;
         message = "no advert to fill the placement";
     }
-    later(error ? 0 : s.delayMs, [placement = std::move(placement), error, message,
-                                  listener = std::move(listener)] {
-        if (error) {
-            if (listener.onFailed) listener.onFailed(placement, *error, message);
-        } else if (listener.onLoaded) {
-            listener.onLoaded(placement);
-        }
-    });
+    later(error ? 0 : s.delayMs,
+          [placement = std::move(placement), error, message, listener = std::move(listener)] {
+              if (error) {
+                  if (listener.onFailed) listener.onFailed(placement, *error, message);
+              } else if (listener.onLoaded) {
+                  listener.onLoaded(placement);
+              }
+          });
 }
 
 void PlacementAdNetwork::finishShow(const std::string& placement, const ShowListener& listener,
@@ -190,19 +190,19 @@ void PlacementAdNetwork::setBannerPosition(BannerPosition position) {
 
 void PlacementAdNetwork::loadBanner(std::string placement, BannerLoadOptions options) {
     Settings s = settings();
-    const char* error = !isInitialized() ? "not initialised"
+    const char* error = !isInitialized()    ? "not initialised"
                         : placement.empty() ? "no placement"
                         : !s.fill           ? "no banner to fill the placement"
                                             : nullptr;
-    later(error ? 0 : s.delayMs, [this, placement = std::move(placement), error,
-                                  options = std::move(options)] {
-        if (error) {
-            if (options.errorCallback) options.errorCallback(error);
-            return;
-        }
-        bannerLoaded_ = placement;
-        if (options.loadCallback) options.loadCallback();
-    });
+    later(error ? 0 : s.delayMs,
+          [this, placement = std::move(placement), error, options = std::move(options)] {
+              if (error) {
+                  if (options.errorCallback) options.errorCallback(error);
+                  return;
+              }
+              bannerLoaded_ = placement;
+              if (options.loadCallback) options.loadCallback();
+          });
 }
 
 void PlacementAdNetwork::showBanner(std::string placement) {

@@ -41,8 +41,8 @@ void UnitAdNetwork::initialize(std::function<void()> onComplete) {
     });
 }
 
-void UnitAdNetwork::load(AdKind kind, std::string unitId, AdRequest request,
-                         LoadCallback callback, ScreenOrientation orientation) {
+void UnitAdNetwork::load(AdKind kind, std::string unitId, AdRequest request, LoadCallback callback,
+                         ScreenOrientation orientation) {
     Settings s = settings();
     unsigned number = ++requests_;
     std::optional<AdError> error;
@@ -50,8 +50,7 @@ void UnitAdNetwork::load(AdKind kind, std::string unitId, AdRequest request,
         error = AdError{1, "Invalid request: the ad unit id is empty"};
     else if (!s.fill)
         error = AdError{3, "No fill: the network has no advert for this request"};
-    later(error ? 0 : s.delayMs, [=, request = std::move(request),
-                                  callback = std::move(callback)] {
+    later(error ? 0 : s.delayMs, [=, request = std::move(request), callback = std::move(callback)] {
         if (!callback) return;
         if (error) return callback(nullptr, error);
         std::string response = "unit " + unitId + ", request " + std::to_string(number);

@@ -50,8 +50,8 @@ void AdOverlay::drawBanners(const Viewport& v) {
     for (const adsdk::AdDisplay::Banner& b : display().banners()) {
         int w = static_cast<int>(std::lround(b.width * scale));
         int h = static_cast<int>(std::lround(b.height * scale));
-        int x = b.position == adsdk::AdDisplay::BannerPosition::TopLeft ? v.x
-                                                                         : v.x + (v.width - w) / 2;
+        int x =
+            b.position == adsdk::AdDisplay::BannerPosition::TopLeft ? v.x : v.x + (v.width - w) / 2;
         SDL_Rect r{x, v.y, w, h};
         fill(renderer_, r, {250, 230, 120, 255});
         SDL_Rect edge{x, v.y + h - std::max(1, h / 16), w, std::max(1, h / 16)};
@@ -75,7 +75,8 @@ void AdOverlay::drawFullScreen(const Viewport& v) {
     int left = static_cast<int>(std::ceil(display().remaining()));
     std::string count = left > 0 ? "Ends in " + std::to_string(left) + " s - closing now skips it"
                                  : "Watched to the end - close to continue";
-    text(count, h / 24, v.x + v.width / 2, v.y + h * 3 / 5, left > 0 ? dim : SDL_Color{140, 230, 140, 255});
+    text(count, h / 24, v.x + v.width / 2, v.y + h * 3 / 5,
+         left > 0 ? dim : SDL_Color{140, 230, 140, 255});
     // The progress of the video along the bottom.
     float done = ad->seconds > 0 ? 1.0f - display().remaining() / ad->seconds : 1.0f;
     fill(renderer_, {v.x, v.y + h - h / 60, static_cast<int>(v.width * done), h / 60},
