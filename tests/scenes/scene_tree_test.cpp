@@ -37,8 +37,8 @@ std::string firstDifference(const std::string& want, const std::string& got) {
         bool moreB = static_cast<bool>(std::getline(b, lb));
         if (!moreA && !moreB) return "no difference";
         if (!moreA || !moreB || la != lb)
-            return "line " + std::to_string(line) + ": recorded '" + (moreA ? la : "<end>") + "', built '" +
-                   (moreB ? lb : "<end>") + "'";
+            return "line " + std::to_string(line) + ": recorded '" + (moreA ? la : "<end>") +
+                   "', built '" + (moreB ? lb : "<end>") + "'";
     }
 }
 
@@ -58,18 +58,21 @@ TEST_P(ShippedSceneTree, BuildsTheRecordedObjectsAndFields) {
     std::string built = wf::SceneDump::tree(scene).dump(1) + "\n";
 
     auto golden = kGoldenDir / (name + ".tree.json");
-    if (const char* update = std::getenv("WF_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    if (const char* update = std::getenv("WF_UPDATE_GOLDEN");
+        update && std::string(update) == "1") {
         std::ofstream(golden, std::ios::binary) << built;
         GTEST_SKIP() << "rewrote " << golden;
     }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; see the top of " << __FILE__;
+    ASSERT_TRUE(std::filesystem::exists(golden))
+        << golden << " is missing; see the top of " << __FILE__;
     std::string recorded = readText(golden);
-    EXPECT_TRUE(recorded == built) << name << " no longer builds what " << golden
-                                   << " records; " << firstDifference(recorded, built);
+    EXPECT_TRUE(recorded == built) << name << " no longer builds what " << golden << " records; "
+                                   << firstDifference(recorded, built);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedSceneTree,
-                         ::testing::Values("Gameplayfighting", "Gameplayfighting1", "GameOver", "Boot",
-                                           "StartScene", "MainMenu", "CharacterSelection"));
+                         ::testing::Values("Gameplayfighting", "Gameplayfighting1", "GameOver",
+                                           "Boot", "StartScene", "MainMenu", "CharacterSelection",
+                                           "PlayerSelection", "Garage", "LevelSelection"));
 
 }  // namespace
