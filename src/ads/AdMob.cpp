@@ -192,9 +192,10 @@ void AdMob::registerFullScreenEvents(const std::shared_ptr<FullScreenAd>& ad) {
     e.onAdFullScreenContentClosed = [self, what, interstitial, weak] {
         onMainThread(self, [what, interstitial, weak](AdMob& a) {
             wf::Log::info(what + "closed.");
-            // Only the advert in its slot is replaced; a late close of an older one is not.
+            // Only the advert still in its slot is replaced: a second close of the same
+            // advert, or a late one of an older advert, would start a needless load.
             auto& current = a.slot(interstitial ? AdKind::Interstitial : AdKind::Rewarded);
-            if (current && current != weak.lock()) return;
+            if (!current || current != weak.lock()) return;
             if (interstitial)
                 a.LoadInterstitialAd();
             else
@@ -310,8 +311,7 @@ void AdMob::ShowAppOpenAd() {
 }
 
 wf::Routine AdMob::appOpenAfterDelay() {
-    // Real time: the game may be paused when it is asked for.
-    co_await wf::waitRealtime(0.2f);
+    co_await wf::waitSeconds(0.2f);
     ShowAppOpenAd();
 }
 

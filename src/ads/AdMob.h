@@ -43,7 +43,7 @@ public:
     void ShowRewardedAd();
     void LoadAppOpenAd();
     void ShowAppOpenAd();
-    // Shows the app-open advert 0.2 seconds later (real time).
+    // Shows the app-open advert 0.2 seconds of game time later.
     void ShowAppOpenAdWithDelay();
     void RegisterEventHandlers(const std::shared_ptr<wf::adsdk::FullScreenAd>& ad);
     void OnAppStateChanged(wf::adsdk::AppState state);

@@ -208,8 +208,9 @@ void AdsInitializer::OnBannerError(const std::string& /*message*/) {}
 
 wf::Routine AdsInitializer::repeatShowBanner() {
     for (;;) {
-        // Real time: a full-screen advert over a paused game must not keep the banner away.
-        co_await wf::waitRealtime(1.0f);
+        // Game time: while a full-screen advert holds the game the banner stays down, and it
+        // is back within a second of the advert closing.
+        co_await wf::waitSeconds(1.0f);
         network().showBanner(kBanner);
     }
 }

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/AdMob.h"
+#include "ads/AdsInitializer.h"
+#include "game/GameSetup.h"
+#include "platform/adsdk/AdDisplay.h"
+#include "platform/adsdk/BannerView.h"
+#include "platform/adsdk/FullScreenAd.h"
+#include "platform/adsdk/MainThreadQueue.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/adsdk/UnitAdNetwork.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/Prefs.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+using wf::adsdk::AdSettings;
+using wf::adsdk::MainThreadQueue;
+using wf::adsdk::PlacementAdNetwork;
+using wf::adsdk::UnitAdNetwork;
+using Outcome = AdSettings::ShowOutcome;
+
+void resetNetworks() {
+    UnitAdNetwork::instance().reset();
+    PlacementAdNetwork::instance().reset();
+    wf::adsdk::AdDisplay::global().clear();
+    MainThreadQueue::global().drain();  // whatever an earlier test left on its way is dropped
+}
+
+// Both adapters started as the game starts them, over small stand-ins for the screens whose
+// names the reward rule knows. Both networks answer at once unless a test says otherwise.
+class AdAdaptersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetNetworks();
+        for (const char* name : {"GameOver", "Gameplayfighting", "MainMenu"})
+            h.addScene(name, [](wf::Scene& s) { s.createObject("Screen"); });
+        ASSERT_TRUE(h.load("GameOver"));
+        settings.initialises = true;
+        apply();
+        startAdNetworks(h.engine(), h.dataDir().path());
+        settle();
+        admob = AdMob::instance();
+        placements = AdsInitializer::instance();
+        ASSERT_NE(admob, nullptr);
+        ASSERT_NE(placements, nullptr);
+        wf::Prefs::setInt("ToatlEarning", 350);
+    }
+    void TearDown() override {
+        resetNetworks();
+        wf::Time::setTimeScale(1);
+    }
+    void apply() {
+        UnitAdNetwork::instance().setSettings(settings);
+        PlacementAdNetwork::instance().setSettings(settings);
+    }
+    // Until both networks are idle and everything they handed over has run on the main thread.
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            UnitAdNetwork::instance().waitForWorkers();
+            PlacementAdNetwork::instance().waitForWorkers();
+            if (MainThreadQueue::global().pending() == 0) return;
+            h.frames(1);
+        }
+        FAIL() << "the networks never went quiet";
+    }
+    int coins() { return wf::Prefs::getInt("ToatlEarning"); }
+    int count(const std::string& line) { return h.log().count(line); }
+    bool logged(wf::LogLevel level, const std::string& text) {
+        for (const wf::LogLine& l : h.log().lines())
+            if (l.level == level && l.text == text) return true;
+        return false;
+    }
+
+    wf::test::SceneHarness h;
+    AdSettings settings;
+    AdMob* admob = nullptr;
+    AdsInitializer* placements = nullptr;
+};
+
+TEST_F(AdAdaptersTest, StartingLoadsBothPlacements) {
+    EXPECT_TRUE(h.log().contains("Ads initialization complete."));
+    EXPECT_EQ(count("Ad loaded: Interstitial_Android"), 1);
+    EXPECT_EQ(count("Ad loaded: Rewarded_Android"), 1);
+    EXPECT_EQ(admob->_rewardedId, "test/rewarded") << "ad units come from the settings";
+    EXPECT_EQ(placements->_gameId, "whiskerfield-android");
+}
+
+TEST_F(AdAdaptersTest, ARefusedStartIsLoggedAndNotRetried) {
+    resetNetworks();
+    h.log().clear();
+    settings.initialises = false;
+    apply();
+    placements->InitializeAds();
+    settle();
+    EXPECT_TRUE(
+        h.log().contains("Ads initialization failed: INTERNAL_ERROR - initialisation refused"));
+    EXPECT_EQ(count("Ads initialization complete."), 0);
+    h.seconds(2);
+    EXPECT_FALSE(PlacementAdNetwork::instance().isInitialized());
+}
+
+TEST_F(AdAdaptersTest, EachKindLoadsOrLogsWhyNot) {
+    struct Case {
+        void (AdMob::*load)();
+        const char* loading;
+        const char* loaded;
+        const char* failed;
+        std::shared_ptr<wf::adsdk::FullScreenAd> AdMob::*slot;
+    } cases[] = {
+        {&AdMob::LoadInterstitialAd, "Loading the interstitial ad.",
+         "Interstitial ad loaded with response : ",
+         "interstitial ad failed to load an ad with error : ", &AdMob::_interstitialAd},
+        {&AdMob::LoadRewardedAd, "Loading the rewarded ad.", "Rewarded ad loaded with response : ",
+         "Rewarded ad failed to load an ad with error : ", &AdMob::_rewardedAd},
+        {&AdMob::LoadAppOpenAd, "Loading the app open ad.", "App open ad loaded with response : ",
+         "app open ad failed to load an ad with error : ", &AdMob::appOpenAd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loading);
+        for (bool fill : {true, false}) {
+            settings.fill = fill;
+            apply();
+            h.log().clear();
+            (admob->*c.load)();
+            settle();
+            EXPECT_EQ(count(c.loading), 1);
+            const auto& lines = h.log().lines();
+            const wf::LogLine& last = lines.back();
+            if (fill) {
+                EXPECT_EQ(last.level, wf::LogLevel::Info);
+                EXPECT_EQ(last.text.rfind(c.loaded, 0), 0u) << last.text;
+                ASSERT_NE(admob->*c.slot, nullptr);
+                EXPECT_TRUE((admob->*c.slot)->canShowAd());
+            } else {
+                EXPECT_EQ(last.level, wf::LogLevel::Error);
+                EXPECT_EQ(last.text,
+                          std::string(c.failed) +
+                              "Code: 3, No fill: the network has no advert for this request");
+                EXPECT_EQ(admob->*c.slot, nullptr);
+                h.seconds(1);
+                EXPECT_EQ(count(c.loading), 1) << "a failed load is not retried";
+            }
+        }
+    }
+}
+
+TEST_F(AdAdaptersTest, AnInterstitialAskedBeforeAnyLoadGoesToThePlacementNetwork) {
+    h.log().clear();
+    admob->ShowIntersitialAd();
+    EXPECT_TRUE(logged(wf::LogLevel::Error, "Interstitial ad is not ready yet."));
+    settle();
+    EXPECT_TRUE(h.log().contains("Ad show started: Interstitial_Android"));
+    EXPECT_TRUE(h.log().contains("Ad show completed: Interstitial_Android COMPLETED"));
+    EXPECT_EQ(coins(), 350) << "an interstitial watched to the end pays nothing";
+    EXPECT_FALSE(h.log().contains("rewared Player"));
+    EXPECT_EQ(count("Ad loaded: Interstitial_Android"), 1);
+    EXPECT_EQ(count("Ad loaded: Rewarded_Android"), 1) << "both placements are loaded again";
+
+    // Once one is loaded the primary network shows its own.
+    admob->LoadInterstitialAd();
+    settle();
+    h.log().clear();
+    admob->ShowIntersitialAd();
+    settle();
+    EXPECT_TRUE(h.log().contains("Showing interstitial ad."));
+    EXPECT_FALSE(h.log().contains("Ad show started: Interstitial_Android"));
+    for (const char* line : {"Interstitial ad opening.", "Interstitial ad recorded an impression.",
+                             "Interstitial ad closed.", "Loading the interstitial ad."})
+        EXPECT_TRUE(h.log().contains(line)) << line;
+    EXPECT_EQ(coins(), 350);
+    ASSERT_NE(admob->_interstitialAd, nullptr);
+    EXPECT_TRUE(admob->_interstitialAd->canShowAd()) << "a fresh one is loaded after the close";
+}
+
+// The primary network's rewarded video, by how it ends.
+TEST_F(AdAdaptersTest, ARewardedVideoPaysOnlyWhenWatchedAndIsReplacedAfterItCloses) {
+    struct Case {
+        Outcome outcome;
+        int coins;
+        bool reloads;
+    } cases[] = {{Outcome::Completed, 700, true},
+                 {Outcome::Skipped, 350, true},
+                 {Outcome::Failed, 350, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        settings.showOutcome = c.outcome;
+        apply();
+        admob->LoadRewardedAd();
+        settle();
+        auto shown = admob->_rewardedAd;
+        ASSERT_NE(shown, nullptr);
+        wf::Prefs::setInt("ToatlEarning", 350);
+        h.log().clear();
+        admob->ShowRewardedAd();
+        settle();
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(h.log().contains("Rewarded ad rewarded the user. Type: coins, amount: 10."),
+                  c.outcome == Outcome::Completed);
+        EXPECT_EQ(h.log().contains("Rewarded ad closed."), c.reloads);
+        EXPECT_EQ(count("Loading the rewarded ad."), c.reloads ? 1 : 0);
+        if (c.reloads) {
+            EXPECT_TRUE(shown->destroyed()) << "the old advert is destroyed before the new load";
+            ASSERT_NE(admob->_rewardedAd, nullptr);
+            EXPECT_NE(admob->_rewardedAd, shown);
+        } else {
+            EXPECT_TRUE(logged(wf::LogLevel::Error,
+                               "Rewarded ad failed to show with error: The video did not play"));
+        }
+    }
+    wf::Prefs::setInt("ToatlEarning", 350);
+    admob->_rewardedAd.reset();
+    admob->ShowRewardedAd();  // nothing loaded: nothing happens
+    settle();
+    EXPECT_EQ(coins(), 350);
+}
+
+// The placement network's show completions: only a completed "Rewarded_Android" pays, and
+// every completion loads both placements again.
+TEST_F(AdAdaptersTest, PlacementShowsPayByPlacementAndStateAndAlwaysReload) {
+    struct Case {
+        void (AdsInitializer::*show)();
+        Outcome outcome;
+        const char* completed;
+        int coins;
+    } cases[] = {
+        {&AdsInitializer::ShowRewarde, Outcome::Completed,
+         "Ad show completed: Rewarded_Android COMPLETED", 700},
+        {&AdsInitializer::ShowRewarde, Outcome::Skipped,
+         "Ad show completed: Rewarded_Android SKIPPED", 350},
+        {&AdsInitializer::ShowRewarde, Outcome::Unknown,
+         "Ad show completed: Rewarded_Android UNKNOWN", 350},
+        {&AdsInitializer::ShowIntersitial, Outcome::Completed,
+         "Ad show completed: Interstitial_Android COMPLETED", 350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.completed);
+        settings.showOutcome = c.outcome;
+        apply();
+        wf::Prefs::setInt("ToatlEarning", 350);
+        h.log().clear();
+        (placements->*c.show)();
+        settle();
+        EXPECT_TRUE(h.log().contains(c.completed));
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(h.log().contains("rewared Player"), c.coins != 350);
+        EXPECT_EQ(count("Ad loaded: Interstitial_Android"), 1);
+        EXPECT_EQ(count("Ad loaded: Rewarded_Android"), 1);
+    }
+}
+
+TEST_F(AdAdaptersTest, AFailedPlacementLoadIsLoggedAndNotRetried) {
+    settings.fill = false;
+    apply();
+    h.log().clear();
+    placements->LoadRewardedAd();
+    settle();
+    EXPECT_TRUE(h.log().contains(
+        "Error showing Ad Unit Rewarded_Android: NO_FILL - no advert to fill the placement"));
+    h.seconds(1);
+    EXPECT_EQ(h.log().lines().size(), 1u);
+}
+
+TEST_F(AdAdaptersTest, AppOpenAdvertsComeAfterTheirDelayAndAreReplaced) {
+    h.log().clear();
+    admob->ShowAppOpenAd();
+    EXPECT_TRUE(logged(wf::LogLevel::Error, "App open ad is not ready yet."));
+
+    admob->LoadAppOpenAd();
+    settle();
+    ASSERT_NE(admob->appOpenAd, nullptr);
+    EXPECT_EQ(admob->appOpenAd->orientation(), wf::adsdk::ScreenOrientation::LandscapeRight);
+    auto shown = admob->appOpenAd;
+    h.log().clear();
+    admob->ShowAppOpenAdWithDelay();
+    h.seconds(0.1f);
+    EXPECT_FALSE(h.log().contains("Showing app open ad."));
+    h.seconds(0.15f);
+    EXPECT_TRUE(h.log().contains("Showing app open ad."));
+    settle();
+    for (const char* line : {"App open ad full screen content opened.",
+                             "App open ad recorded an impression.", "App open ad paid 12000 USD.",
+                             "App open ad full screen content closed.", "Loading the app open ad."})
+        EXPECT_TRUE(h.log().contains(line)) << line;
+    EXPECT_TRUE(shown->destroyed());
+    ASSERT_NE(admob->appOpenAd, nullptr);
+    EXPECT_TRUE(admob->appOpenAd->canShowAd());
+
+    h.log().clear();
+    admob->OnAppStateChanged(wf::adsdk::AppState::Foreground);
+    EXPECT_TRUE(h.log().contains("App State changed to : Foreground"));
+    EXPECT_TRUE(h.log().contains("Showing app open ad."));
+    admob->OnAppStateChanged(wf::adsdk::AppState::Background);
+    EXPECT_TRUE(h.log().contains("App State changed to : Background"));
+    EXPECT_EQ(count("Showing app open ad."), 1);
+}
+
+TEST_F(AdAdaptersTest, TheBannerComesBackEverySecondAfterAShowTookItDown) {
+    auto& network = PlacementAdNetwork::instance();
+    placements->LoadBannerAd();
+    settle();
+    EXPECT_TRUE(network.bannerShown());
+    placements->LoadBannerAd();  // asked again: still one repeating routine
+    settle();
+
+    placements->ShowRewarde();
+    settle();
+    EXPECT_FALSE(network.bannerShown()) << "a show's start takes the banner down";
+    h.seconds(1.05f);
+    EXPECT_TRUE(network.bannerShown());
+
+    // With the network refusing, asking for a banner shows none.
+    resetNetworks();
+    settings.initialises = false;
+    apply();
+    placements->LoadBannerAd();
+    settle();
+    h.seconds(1.05f);
+    EXPECT_FALSE(network.bannerShown());
+}
+
+TEST_F(AdAdaptersTest, TheFirstBannerOfThePrimaryNetworkIsReplacedByANewRequest) {
+    admob->RequestBanner();
+    settle();
+    auto first = admob->_bannerView;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->visible());
+    admob->RequestBanner();
+    settle();
+    EXPECT_FALSE(first->visible());
+    EXPECT_TRUE(admob->_bannerView->visible());
+}
+
+// Networks that misbehave: the game keeps running, nothing pays twice or without a video.
+TEST_F(AdAdaptersTest, ANetworkThatAnswersTwicePaysOncePerVideo) {
+    settings.answers = AdSettings::Answers::Twice;
+    apply();
+    admob->LoadRewardedAd();
+    settle();
+    h.log().clear();
+    wf::Prefs::setInt("ToatlEarning", 10);
+    admob->ShowRewardedAd();
+    settle();
+    EXPECT_EQ(coins(), 20);
+    EXPECT_EQ(count("Rewarded ad rewarded the user. Type: coins, amount: 10."), 1);
+    EXPECT_EQ(count("Loading the rewarded ad."), 1) << "a second close starts no second load";
+
+    h.log().clear();
+    placements->ShowRewarde();
+    settle();
+    EXPECT_EQ(coins(), 40);
+    EXPECT_EQ(count("rewared Player"), 1);
+}
+
+TEST_F(AdAdaptersTest, ANetworkThatNeverAnswersLeavesTheGameRunning) {
+    admob->LoadRewardedAd();
+    settle();
+    settings.answers = AdSettings::Answers::Never;
+    apply();
+    admob->ShowRewardedAd();
+    placements->ShowRewarde();
+    admob->ShowIntersitialAd();
+    settle();
+    h.seconds(2);
+    EXPECT_EQ(coins(), 350);
+    h.engine().scenes().loadScene("MainMenu");
+    h.frames(2);
+    EXPECT_EQ(h.sceneName(), "MainMenu");
+}
+
+TEST_F(AdAdaptersTest, ANetworkThatFailsEveryLoadPaysNothing) {
+    resetNetworks();
+    settings.fill = false;
+    apply();
+    placements->InitializeAds();
+    admob->LoadRewardedAd();
+    admob->LoadInterstitialAd();
+    settle();
+    h.log().clear();
+    admob->ShowRewardedAd();
+    admob->ShowIntersitialAd();
+    placements->ShowRewarde();
+    settle();
+    EXPECT_EQ(coins(), 350);
+    EXPECT_TRUE(h.log().contains(
+        "Ad show failed: Interstitial_Android: NOT_READY - no advert is loaded for the placement"));
+    EXPECT_TRUE(h.log().contains(
+        "Ad show failed: Rewarded_Android: NOT_READY - no advert is loaded for the placement"));
+}
+
+// A copy of the adapters in a scene relays its buttons; answers to them arrive after the scene
+// ended, reach the adapters that live on and pay by the screen the player is on by then.
+TEST_F(AdAdaptersTest, AnswersAfterTheirSceneEndedReachTheSurvivingAdapters) {
+    h.addScene("Results", [](wf::Scene& s) {
+        auto& copy = s.createObject("Adverts");
+        copy.addComponent<AdMob>();
+        copy.addComponent<AdsInitializer>();
+    });
+    ASSERT_TRUE(h.load("Results"));
+    h.frames(1);
+    auto* relayUnit = h.get<AdMob>("Adverts");
+    auto* relayPlacement = h.get<AdsInitializer>("Adverts");
+    ASSERT_TRUE(relayUnit->relays());
+    ASSERT_TRUE(relayPlacement->relays());
+    EXPECT_EQ(AdMob::instance(), admob);
+
+    admob->LoadRewardedAd();
+    settle();
+    settings.delayMs = 30;
+    apply();
+    relayUnit->ShowRewardedAd();
+    relayPlacement->ShowRewarde();
+    h.engine().scenes().loadScene("Gameplayfighting");
+    h.frames(1);
+    ASSERT_EQ(h.sceneName(), "Gameplayfighting");
+    ASSERT_EQ(h.object("Adverts"), nullptr);
+    settle();
+    EXPECT_EQ(coins(), 450) << "two completed videos on the fight screen pay 50 each";
+    EXPECT_TRUE(h.log().contains("Rewarded ad closed."));
+    EXPECT_NE(admob->_rewardedAd, nullptr);
+}
+
+// In a window the player ends the advert: closing it before its countdown is a skip.
+TEST_F(AdAdaptersTest, OnScreenAdvertsCompleteOnlyWhenWatchedToTheEnd) {
+    auto& display = wf::adsdk::AdDisplay::global();
+    display.setAttached(true);
+    settings.adSeconds = 5;
+    apply();
+    struct Case {
+        float watched;
+        int coins;
+    } cases[] = {{2, 350}, {5, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.watched);
+        wf::Prefs::setInt("ToatlEarning", 350);
+        placements->ShowRewarde();
+        settle();
+        ASSERT_TRUE(display.showing());
+        display.tick(c.watched);
+        display.close();
+        settle();
+        EXPECT_EQ(coins(), c.coins);
+
+        admob->LoadRewardedAd();
+        settle();
+        wf::Prefs::setInt("ToatlEarning", 350);
+        admob->ShowRewardedAd();
+        settle();
+        ASSERT_TRUE(display.showing());
+        display.tick(c.watched);
+        display.close();
+        settle();
+        EXPECT_EQ(coins(), c.coins);
+    }
+}
+
+}  // namespace
