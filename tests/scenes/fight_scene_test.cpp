@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/CountryTable.h"
-#include "core/StaticVariables.h"
 #include "core/HealthBar.h"
-#include "platform/engine/Engine.h"
-#include "platform/objects/Shape.h"
+#include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
@@ -135,6 +135,28 @@ TEST_P(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     // The fight goes on: the opponent strikes again.
     ASSERT_TRUE(h.runUntil([&] { return playerHealth() < 0.5f; }, 5));
     EXPECT_TRUE(inScene(GetParam()));
+}
+
+TEST_P(FightSceneTest, TheOfferVideoRevivesAtOnceAndPaysByTheFightScreenWhenWatched) {
+    auto& network = wf::adsdk::PlacementAdNetwork::instance();
+    wf::adsdk::PlacementAdNetwork::Settings ready;
+    ready.initialises = true;
+    network.setSettings(ready);
+    h.store().setInt("ToatlEarning", 0);
+    start();
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
+    ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/SpecialOffer"); }, 4));
+    EXPECT_FALSE(shown("Canvas/SpecialOffer/SpendMoney"));
+
+    ASSERT_TRUE(h.press("Canvas/SpecialOffer/WatchVideo"));
+    EXPECT_EQ(playerHealth(), 0.5f);
+    EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    network.waitForWorkers();
+    h.frames(1);
+    EXPECT_TRUE(h.log().contains("rewared Player"));
+    // The fight scene of the career pays 50 coins; the fight-only one pays nothing.
+    EXPECT_EQ(h.store().getInt("ToatlEarning"),
+              std::string(GetParam()) == "Gameplayfighting" ? 50 : 0);
 }
 
 TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
