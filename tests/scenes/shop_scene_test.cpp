@@ -71,12 +71,12 @@ protected:
 // Choose, dress, play: the flags, then the shop button, then the play button pulse, and the
 // fight opens with the fighter bought here, in its skin and with the accessory bought here.
 TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAccessory) {
-    open("PlayerSelection", 1000);
+    open("PlayerSelection", 500);
     EXPECT_EQ(StaticVariables::soldierscount, 0);
     EXPECT_TRUE(pulsing("Canvas/Countries/Pakistan/Flag"));
     EXPECT_TRUE(pulsing("Canvas/Countries/Russian/Flag"));
     EXPECT_FALSE(pulsing("Canvas/ShopButton"));
-    EXPECT_EQ(h.get<wf::Text>("Canvas/CoinDisplay/Coins")->text, " 1000");
+    EXPECT_EQ(h.get<wf::Text>("Canvas/CoinDisplay/Coins")->text, " 500");
     for (const char* piece : {"cap", "helmet", "shirt", "leftmughalshoe"})
         EXPECT_FALSE(shown((std::string("Preview/Body/") + piece).c_str())) << piece;
 
@@ -97,8 +97,9 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_FALSE(h.press("Canvas/BuyDialog/Pay"))
         << "the dialog is gone: a second tap buys nothing";
     settle();
-    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(coins(), 0);
 
+    h.store().setInt("ToatlEarning", 500);  // won meanwhile
     ASSERT_TRUE(h.press("Canvas/ShopButton"));
     h.frames(1);
     EXPECT_EQ(StaticVariables::soldierscount, 2);
@@ -112,6 +113,16 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_EQ(h.store().getInt("Cap"), 1);
     settle();
     EXPECT_EQ(coins(), 0);
+
+    ASSERT_TRUE(h.press("Canvas/Countries/USA"));
+    h.frames(1);
+    EXPECT_TRUE(shown("Canvas/NotEnoughCoins"));
+    EXPECT_EQ(StaticVariables::soldierscount, 2) << "a refused choice keeps the stage";
+    ASSERT_TRUE(h.press("Canvas/NotEnoughCoins/Ok"));
+    ASSERT_TRUE(h.press("Canvas/Countries/Indian"));
+    h.frames(1);
+    EXPECT_EQ(StaticVariables::soldierscount, 1) << "choosing again after the shop";
+    EXPECT_TRUE(pulsing("Canvas/ShopButton"));
 
     ASSERT_TRUE(h.press("Canvas/PlayButton"));
     EXPECT_TRUE(shown("Canvas/Loading"));
@@ -350,6 +361,17 @@ TEST_F(GarageScene, LeavesWithAnOwnedSixthVehicleAndGoesHome) {
     open("Garage", 0);
     ASSERT_TRUE(h.press("Canvas/Home"));
     ASSERT_TRUE(h.reachScene("StartScene"));
+}
+
+// The watch-a-video button plays the placement network's rewarded video, which pays nothing here.
+TEST_F(GarageScene, WatchAVideoPlaysTheRewardedVideoAndTakesNothing) {
+    readyVideos(PlacementAdNetwork::ShowOutcome::Completed);
+    open("Garage", 300);
+    ASSERT_TRUE(h.press("Canvas/WatchAd"));
+    PlacementAdNetwork::instance().waitForWorkers();
+    h.frames(2);
+    EXPECT_TRUE(h.log().contains("rewared Player"));
+    EXPECT_EQ(coins(), 300);
 }
 
 // The menu's switch runs the garage exactly while its object is shown.
