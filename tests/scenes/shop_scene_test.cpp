@@ -4,6 +4,7 @@
 
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
 #include "platform/objects/Shape.h"
@@ -150,7 +151,16 @@ TEST_F(ShopScenes, RosterChoosesOwnedFightersAtAnyBalanceAndRefusesShortPurchase
     EXPECT_FALSE(shown("Canvas/NotEnoughCoins"));
 
     ASSERT_TRUE(h.press("Canvas/Countries/UK"));
+    auto* anim = h.get<wf::Animator>("Preview");
+    int variation = anim->getInteger("RandomAnimsInt");
+    EXPECT_GE(variation, 1);
+    EXPECT_LE(variation, 5);
+    // The preview leaves its idle for the variation drawn, which puts the random pick down.
+    const char* states[] = {"jump", "walk", "run", "crowing", "eat"};
+    ASSERT_TRUE(
+        h.runUntil([&] { return anim->currentStateInfo(0).isName(states[variation - 1]); }, 1));
     h.frames(1);
+    EXPECT_FALSE(anim->getBool("RandomAnims"));
     EXPECT_EQ(StaticVariables::selectedRooster, 5);
     EXPECT_EQ(StaticVariables::soldierscount, 1);
     EXPECT_EQ(body("Preview/Body")->material, skin("UK"));
