@@ -125,30 +125,31 @@ void AdsInitializer::onAdFailedToLoad(const std::string& placement, wf::adsdk::L
                   message);
 }
 
-void AdsInitializer::show(const char* placement) {
+void AdsInitializer::show(const char* placement, std::function<void(bool watched)> ended) {
     wf::Ref<AdsInitializer> ref(this);
     // A network that answers twice still ends each show once.
-    auto ended = std::make_shared<bool>(false);
+    auto over = std::make_shared<bool>(false);
     wf::adsdk::ShowListener l;
-    l.onStart = [ref, ended](const std::string& p) {
+    l.onStart = [ref, over](const std::string& p) {
         AdsInitializer* a = ref.get();
-        if (a && !*ended) a->onShowStart(p);
+        if (a && !*over) a->onShowStart(p);
     };
-    l.onClick = [ref, ended](const std::string& p) {
+    l.onClick = [ref, over](const std::string& p) {
         AdsInitializer* a = ref.get();
-        if (a && !*ended) a->onShowClick(p);
+        if (a && !*over) a->onShowClick(p);
     };
-    l.onComplete = [ref, ended](const std::string& p, wf::adsdk::ShowCompletionState s) {
-        AdsInitializer* a = ref.get();
-        if (!a || *ended) return;
-        *ended = true;
-        a->onShowComplete(p, s);
+    l.onComplete = [ref, over, ended](const std::string& p, wf::adsdk::ShowCompletionState s) {
+        if (*over) return;
+        *over = true;
+        if (AdsInitializer* a = ref.get()) a->onShowComplete(p, s);
+        if (ended) ended(s == wf::adsdk::ShowCompletionState::Completed);
     };
-    l.onFailure = [ref, ended](const std::string& p, wf::adsdk::ShowError e, const std::string& m) {
-        AdsInitializer* a = ref.get();
-        if (!a || *ended) return;
-        *ended = true;
-        a->onShowFailure(p, e, m);
+    l.onFailure = [ref, over, ended](const std::string& p, wf::adsdk::ShowError e,
+                                     const std::string& m) {
+        if (*over) return;
+        *over = true;
+        if (AdsInitializer* a = ref.get()) a->onShowFailure(p, e, m);
+        if (ended) ended(false);
     };
     network().show(placement, std::move(l));
 }
@@ -159,6 +160,13 @@ void AdsInitializer::ShowIntersitial() {
 
 void AdsInitializer::ShowRewarde() {
     if (AdsInitializer* self = target()) self->show(kRewarded);
+}
+
+void AdsInitializer::showRewardedThen(std::function<void(bool watched)> ended) {
+    if (AdsInitializer* self = target())
+        self->show(kRewarded, std::move(ended));
+    else if (ended)
+        ended(false);
 }
 
 void AdsInitializer::onShowFailure(const std::string& placement, wf::adsdk::ShowError error,

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/adsdk/PlacementAdNetwork.h"
@@ -31,6 +32,10 @@ public:
     void LoadRewardedAd();
     void ShowIntersitial();
     void ShowRewarde();
+    // Shows "Rewarded_Android" as ShowRewarde does (its logs, reward rule and reloads), then
+    // tells `ended` on the main thread whether it was watched to the end: false for a skip, an
+    // end the network cannot tell, or a failure. For screens that give more than coins.
+    void showRewardedThen(std::function<void(bool watched)> ended);
     void LoadBannerAd();
     void ShowBannerAd();
 
@@ -55,7 +60,7 @@ public:
 private:
     AdsInitializer* target();
     void load(const char* placement);
-    void show(const char* placement);
+    void show(const char* placement, std::function<void(bool watched)> ended = {});
     wf::Routine repeatShowBanner();
 
     bool relay_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/AdsInitializer.h"
 #include "core/Coins.h"
 #include "core/CountryTable.h"
 #include "core/PrefKeys.h"
@@ -65,7 +66,6 @@ constexpr std::array<Model, 3> kHeadPieces{&PlayerRoosterSelection::cap,
                                            &PlayerRoosterSelection::helmetwithhairs};
 
 constexpr std::string_view kBalanceKey = PrefKeys::kCoins;
-constexpr const char* kRewardedPlacement = "Rewarded_Android";
 // The preview's idle variations; while one plays the random pick is put down again.
 constexpr std::array<const char*, 6> kVariationStates{"jump",    "walk", "run",
                                                       "crowing", "eat",  "startfly"};
@@ -309,19 +309,17 @@ void PlayerRoosterSelection::WatchAd() {
     videoRunning_ = true;
     const Country* country = offer_->country;
     wf::Ref<PlayerRoosterSelection> self(this);
-    wf::adsdk::ShowListener listener;
-    listener.onComplete = [self, country](const std::string&,
-                                          wf::adsdk::ShowCompletionState state) {
-        bool watched = state == wf::adsdk::ShowCompletionState::Completed;
+    auto ended = [self, country](bool watched) {
         // A video watched to the end pays for the fighter even if the screen is gone.
         if (watched) wf::Prefs::setInt(std::string(country->ownershipKey), 1);
         if (self) self->settleVideo(*country, watched);
     };
-    listener.onFailure = [self, country](const std::string&, wf::adsdk::ShowError,
-                                         const std::string&) {
-        if (self) self->settleVideo(*country, false);
-    };
-    wf::adsdk::PlacementAdNetwork::instance().show(kRewardedPlacement, std::move(listener));
+    // Through the placement network's adapter, which logs the show, takes the banner down
+    // while it plays and loads the placements again afterwards.
+    if (AdsInitializer* ads = AdsInitializer::instance())
+        ads->showRewardedThen(std::move(ended));
+    else
+        ended(false);
 }
 
 void PlayerRoosterSelection::settleVideo(const Country& country, bool watched) {
