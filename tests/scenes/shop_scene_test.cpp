@@ -112,9 +112,9 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_FALSE(shown("Canvas/ShopPanel"));
     EXPECT_TRUE(shown("Preview/Body/cap"));
     EXPECT_EQ(h.store().getInt("Cap"), 1);
-    settle();
-    EXPECT_EQ(coins(), 0);
 
+    // The cap's count is still running: what it will take counts already, and leaving the
+    // screen before it ends still takes it.
     ASSERT_TRUE(h.press("Canvas/Countries/USA"));
     h.frames(1);
     EXPECT_TRUE(shown("Canvas/NotEnoughCoins"));
@@ -132,6 +132,7 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_EQ(body("PlayerCat/Body")->material, skin("Indian"));
     EXPECT_TRUE(shown("PlayerCat/Body/cap"));
     EXPECT_FALSE(shown("PlayerCat/Body/helmet"));
+    EXPECT_EQ(coins(), 0);
 }
 
 // A fighter that is not owned, tried with too few coins, changes nothing but the dialog; one
