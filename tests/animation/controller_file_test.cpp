@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/reflection/Resources.h"
-#include "platform/objects/Scene.h"
-#include "platform/reflection/SceneLoader.h"
-#include "platform/objects/SceneManager.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipOverrides.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/reflection/Resources.h"
+#include "platform/reflection/SceneLoader.h"
 #include "support/TempDir.h"
 
 using namespace wf;
@@ -64,6 +65,9 @@ TEST(ControllerFile, BadControllersNameThePathAndWhatWasExpected) {
          "\"NoSuchBehaviour\""},
         {controllerWith(good, R"(, {"name": "Hit", "length": 0})"),
          "/layers/0/states/2/length: a length above 0"},
+        {std::regex_replace(controllerWith(good), std::regex(R"("type": "float")"),
+                            R"("type": "int", "default": 4294967297)"),
+         "/parameters/1/default: an integer from -2147483648 to 2147483647"},
         {controllerWith(good, "", "Missing"),
          "/layers/0/defaultState: a state of layer 'Base Layer', not 'Missing'"},
     };

@@ -1,9 +1,11 @@
 #include "platform/animation/AnimatorController.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/animation/ControllerJson.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 
@@ -49,10 +51,15 @@ bool readParameter(const Json& j, const std::string& where, AnimatorParameter& p
             if (!d.is_number()) return cj::fail(error, dw, "a number");
             p.defaultFloat = d.get<float>();
             break;
-        case AnimatorParameterType::Int:
-            if (!d.is_number_integer()) return cj::fail(error, dw, "an integer");
-            p.defaultInt = d.get<int>();
+        case AnimatorParameterType::Int: {
+            std::string err;
+            long long v = 0;
+            if (!readInteger(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v,
+                             err))
+                return cj::fail(error, dw, err);
+            p.defaultInt = static_cast<int>(v);
             break;
+        }
         case AnimatorParameterType::Bool:
             if (!d.is_boolean()) return cj::fail(error, dw, "true or false");
             p.defaultBool = d.get<bool>();

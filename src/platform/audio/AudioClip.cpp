@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -161,11 +162,13 @@ std::shared_ptr<AudioClip> AudioClip::fromJson(const Json& j, std::string name,
         !readNumber(j, "noteSeconds", 0.01f, 60, clip->noteSeconds, error))
         return nullptr;
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned()) {
-            error = "/seed: expected a whole number 0 or more";
+        long long seed = 0;
+        std::string err;
+        if (!readInteger(j["seed"], 0, std::numeric_limits<std::uint32_t>::max(), seed, err)) {
+            error = "/seed: expected a whole number from 0 to 4294967295";
             return nullptr;
         }
-        clip->seed = j["seed"].get<std::uint32_t>();
+        clip->seed = static_cast<std::uint32_t>(seed);
     }
     if (j.contains("notes")) {
         const Json& ns = j["notes"];

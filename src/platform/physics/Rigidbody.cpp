@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
@@ -43,8 +44,15 @@ Vec3 maskAngular(Vec3 v, RigidbodyConstraints c) {
 
 bool FieldCodec<RigidbodyConstraints>::read(RigidbodyConstraints& v, const Json& j, LoadContext&,
                                             std::string& err) {
-    if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
-        v.bits = j.get<unsigned>() & RigidbodyConstraints::FreezeAll;
+    if (j.is_number_integer()) {
+        // Bits are flags: a number outside unsigned would wrap into other flags.
+        long long bits = 0;
+        if (!readInteger(j, 0, std::numeric_limits<unsigned>::max(), bits, err)) {
+            err = "constraint bits from 0 to " +
+                  std::to_string(std::numeric_limits<unsigned>::max()) + " or a list of names";
+            return false;
+        }
+        v.bits = static_cast<unsigned>(bits) & RigidbodyConstraints::FreezeAll;
         return true;
     }
     if (j.is_array()) {

@@ -36,8 +36,16 @@ bool FieldCodec<OpBinding>::read(OpBinding& v, const Json& j, LoadContext& ctx, 
     if (j.contains("arg")) {
         const Json& a = j["arg"];
         if (a.is_boolean()) v.arg = a.get<bool>();
-        else if (a.is_number_integer()) v.arg = a.get<int>();
-        else if (a.is_number()) v.arg = a.get<float>();
+        else if (a.is_number_integer()) {
+            long long x = 0;
+            if (!readInteger(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x,
+                             err)) {
+                err = "\"arg\" to be " + err;
+                return false;
+            }
+            v.arg = static_cast<int>(x);
+        } else if (a.is_number())
+            v.arg = a.get<float>();
         else if (a.is_string()) v.arg = a.get<std::string>();
         else {
             err = "\"arg\" to be an integer, number, bool or string";

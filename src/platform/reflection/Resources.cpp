@@ -1,5 +1,6 @@
 #include "platform/reflection/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,13 +18,58 @@ bool readWholeFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+// A regular file of at most `limit` bytes, read whole; otherwise `error` says why not.
+bool readBoundedFile(const std::filesystem::path& file, std::uintmax_t limit, std::string& out,
+                     std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot be read";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
+        return false;
+    }
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > limit) {
+        error = "is larger than " + std::to_string(limit) + " bytes (" + std::to_string(size) + ")";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    // Read no further than the limit even if the file grows meanwhile.
+    out.assign(static_cast<size_t>(std::min<std::uintmax_t>(ec ? 0 : size, limit)), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<size_t>(in.gcount()));
+    char extra[4096];
+    while (in.read(extra, sizeof extra) || in.gcount() > 0) {
+        if (out.size() + static_cast<size_t>(in.gcount()) > limit) {
+            error = "is larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+        out.append(extra, static_cast<size_t>(in.gcount()));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
                                  std::string* parserMessage) {
     std::string text;
-    if (!readWholeFile(file, text)) {
-        error = "cannot be read";
+    if (!readBoundedFile(file, kMaxJsonFileBytes, text, error)) return std::nullopt;
+    // The parser takes a NUL byte for the end of the text and would ignore what follows it.
+    if (auto nul = text.find('\0'); nul != std::string::npos) {
+        error = "is not valid JSON";
+        std::string where = "a NUL byte at byte " + std::to_string(nul);
+        if (parserMessage)
+            *parserMessage = where;
+        else
+            error += " (" + where + ")";
         return std::nullopt;
     }
     if (parserMessage) {
@@ -116,7 +162,7 @@ std::shared_ptr<Template> ResourceTraits<Template>::read(const std::filesystem::
     auto t = std::make_shared<Template>();
     t->name = std::move(name);
     t->file = file.string();
-    t->object = (*j)["object"];
+    t->object = std::move((*j)["object"]);  // a copy would recurse once per level
     return t;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -112,8 +113,12 @@ struct ResourceTraits<Template> {
                                           std::string& error);
 };
 
-// Reads and parses a JSON file. On failure `error` says "cannot be read" or "is not valid JSON";
-// `parserMessage`, when given, also gets the parser's note on where the text broke.
+// The largest JSON file read (scenes, templates, controllers, clips): 64 MiB.
+inline constexpr std::uintmax_t kMaxJsonFileBytes = 64u << 20;
+
+// Reads and parses a JSON file: a regular file of at most kMaxJsonFileBytes, without NUL bytes.
+// On failure `error` says "cannot be read", "is not a regular file", "is larger than ..." or
+// "is not valid JSON"; `parserMessage`, when given, also gets the note on where the text broke.
 std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
                                  std::string* parserMessage = nullptr);
 

@@ -207,6 +207,11 @@ private:
                                "children"}))
                 return fail(s, "/" + pathToken(key), kObjectKeys), nullptr;
         if (!j.contains("name") || !j["name"].is_string()) return fail(s, "/name", "a \"name\" string"), nullptr;
+        if (++made_ > SceneLoader::kMaxObjects)
+            return fail(s, "",
+                        "at most " + std::to_string(SceneLoader::kMaxObjects) +
+                            " objects built from one file and the templates it places"),
+                   nullptr;
         GameObject& o = scene_.createObject(j["name"].get<std::string>(), parent);
         if (!first_) first_ = &o;
         at_ = &o;
@@ -377,13 +382,10 @@ private:
             o.setTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
-            // Compared as read: a value outside int must not wrap into the range.
-            const Json& l = j["layer"];
-            bool ok = (l.is_number_unsigned() && l.get<std::uint64_t>() <= 31) ||
-                      (l.is_number_integer() && !l.is_number_unsigned() && l.get<std::int64_t>() >= 0 &&
-                       l.get<std::int64_t>() <= 31);
-            if (!ok) return bad("layer", "an integer layer 0..31");
-            o.setLayer(l.get<int>());
+            long long layer = 0;
+            if (!readInteger(j["layer"], 0, 31, layer, err))
+                return bad("layer", "an integer layer 0..31");
+            o.setLayer(static_cast<int>(layer));
         }
         Vec3 v;
         if (j.contains("position")) {
@@ -504,6 +506,7 @@ private:
     std::vector<std::string> sceneChain_;  // scene files being built as bases
     size_t nesting_ = 0;
     size_t editing_ = 0;
+    size_t made_ = 0;           // objects made so far
     GameObject* at_ = nullptr;  // the object being built or edited, for errors
     GameObject* first_ = nullptr;
 };

@@ -56,6 +56,9 @@ public:
     static constexpr std::size_t kMaxDepth = 32768;
     // Templates inside templates, instances' added children and nested overrides, at most this deep.
     static constexpr std::size_t kMaxNesting = 64;
+    // Objects one build makes, templates' copies counted: a few small templates that place one
+    // another many times each would otherwise multiply into more objects than memory holds.
+    static constexpr std::size_t kMaxObjects = std::size_t{1} << 18;
 
     // Fills `scene` from a parsed scene file; on failure returns the error and leaves the
     // scene partly built (the caller throws it away).

@@ -12,6 +12,37 @@ void LoadContext::deferRef(std::string path, Resolver resolve) {
     deferred_.push_back(Deferred{std::move(path), where_, std::move(resolve)});
 }
 
+bool readInteger(const Json& j, long long min, long long max, long long& out, std::string& err) {
+    bool fits = false;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        fits = max >= 0 && u <= static_cast<std::uint64_t>(max);
+        if (fits) out = static_cast<long long>(u);
+    } else if (j.is_number_integer()) {
+        auto i = j.get<std::int64_t>();
+        fits = i >= min && i <= max;
+        if (fits) out = i;
+    }
+    if (!j.is_number_integer())
+        err = "an integer";
+    else if (!fits)
+        err = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    return fits;
+}
+
+bool FieldCodec<int>::read(int& v, const Json& j, LoadContext&, std::string& err) {
+    long long x = 0;
+    if (!readInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x, err))
+        return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+bool FieldCodec<long long>::read(long long& v, const Json& j, LoadContext&, std::string& err) {
+    return readInteger(j, std::numeric_limits<long long>::min(),
+                       std::numeric_limits<long long>::max(), v, err);
+}
+
 bool readFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,9 +9,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Math.h"
 #include "platform/objects/Object.h"
 #include "platform/time/Routine.h"
 
@@ -60,26 +61,39 @@ private:
 template <class V, class Enable = void>
 struct FieldCodec;
 
-#define WF_SIMPLE_CODEC(TYPE, CHECK, EXPECTED)                                      \
-    template <>                                                                      \
-    struct FieldCodec<TYPE> {                                                        \
-        static bool read(TYPE& v, const Json& j, LoadContext&, std::string& err) {   \
-            if (!(CHECK)) {                                                          \
-                err = EXPECTED;                                                      \
-                return false;                                                        \
-            }                                                                        \
-            v = j.get<TYPE>();                                                       \
-            return true;                                                             \
-        }                                                                            \
-        static Json write(const TYPE& v) { return Json(v); }                         \
+#define WF_SIMPLE_CODEC(TYPE, CHECK, EXPECTED)                                     \
+    template <>                                                                    \
+    struct FieldCodec<TYPE> {                                                      \
+        static bool read(TYPE& v, const Json& j, LoadContext&, std::string& err) { \
+            if (!(CHECK)) {                                                        \
+                err = EXPECTED;                                                    \
+                return false;                                                      \
+            }                                                                      \
+            v = j.get<TYPE>();                                                     \
+            return true;                                                           \
+        }                                                                          \
+        static Json write(const TYPE& v) { return Json(v); }                       \
     };
-WF_SIMPLE_CODEC(int, j.is_number_integer(), "an integer")
-WF_SIMPLE_CODEC(long long, j.is_number_integer(), "an integer")
 WF_SIMPLE_CODEC(float, j.is_number(), "a number")
 WF_SIMPLE_CODEC(double, j.is_number(), "a number")
 WF_SIMPLE_CODEC(bool, j.is_boolean(), "true or false")
 WF_SIMPLE_CODEC(std::string, j.is_string(), "a string")
 #undef WF_SIMPLE_CODEC
+
+// An integer of the file that fits [min, max]; a number outside is refused, never wrapped.
+// On failure `err` says "an integer", or names the range when the number is an integer outside it.
+bool readInteger(const Json& j, long long min, long long max, long long& out, std::string& err);
+
+template <>
+struct FieldCodec<int> {
+    static bool read(int& v, const Json& j, LoadContext&, std::string& err);
+    static Json write(const int& v) { return Json(v); }
+};
+template <>
+struct FieldCodec<long long> {
+    static bool read(long long& v, const Json& j, LoadContext&, std::string& err);
+    static Json write(const long long& v) { return Json(v); }
+};
 
 bool readFloats(const Json& j, float* out, size_t n);
 
@@ -115,7 +129,11 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(E& v, const Json& j, LoadContext&, std::string& err) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            long long x = 0;
+            if (!readInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x,
+                             err))
+                return false;
+            v = static_cast<E>(x);
             return true;
         }
         if constexpr (requires { EnumNames<E>::kNames; }) {
