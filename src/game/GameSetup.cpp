@@ -7,6 +7,7 @@
 #include "ads/AdsInitializer.h"
 #include "ads/AdsTypes.h"
 #include "crowd/population/CrowdTypes.h"
+#include "farm/FarmTypes.h"
 #include "fight/FightTypes.h"
 #include "fight/ResultsTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -28,6 +29,7 @@ void registerGameTypes() {
     registerResultsTypes();
     registerAdsTypes();
     registerShopTypes();
+    registerFarmTypes();
     Crowd::registerCrowdTypes();
 }
 

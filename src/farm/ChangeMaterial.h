@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace wf {
+class Shape;
+}
+
+// Puts a texture drawn at random from a list on a plane (the farm's sky board).
+class ChangeMaterial : public wf::Component {
+public:
+    wf::Ref<wf::GameObject> plane;
+    std::vector<std::string> texture;
+    wf::Ref<wf::Shape> planrender;  // the plane's renderer, found when the scene starts
+    int rendertextindex = 0;
+
+    void start() override;
+    void changeTexture();
+
+    static void describe(wf::TypeBuilder<ChangeMaterial>& t);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the farm mission mode's components.
+void registerFarmTypes();

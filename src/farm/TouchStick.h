@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/window/PointerHandler.h"
+
+namespace wf {
+class RectTransform;
+}
+
+// The on-screen walking stick: dragging from the pad's centre sets the virtual axes by how far
+// and which way the pointer is, up to `radius` pixels; letting go centres it. Sits on the pad,
+// whose image must be enabled for the pad to take the pointer.
+class TouchStick : public wf::Component, public wf::PointerHandler {
+public:
+    float radius = 80;  // canvas pixels for a full axis
+    wf::Ref<wf::RectTransform> knob;
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+
+    void pointerDown(wf::Vec2 p) override { move(p); }
+    void pointerDrag(wf::Vec2 p) override { move(p); }
+    void pointerUp(wf::Vec2 p) override;
+    void onDisable() override;
+
+    static void describe(wf::TypeBuilder<TouchStick>& t);
+
+private:
+    void move(wf::Vec2 p);
+    void set(wf::Vec2 axes);
+};
