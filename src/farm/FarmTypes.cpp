@@ -9,6 +9,7 @@
 #include "farm/Player.h"
 #include "farm/PlayerCar.h"
 #include "farm/PowerUpRotation.h"
+#include "farm/ShowHide.h"
 #include "farm/Spin.h"
 #include "farm/TargetArrow.h"
 #include "farm/TouchStick.h"
@@ -26,6 +27,7 @@ void registerFarmTypes() {
     r.add<autoMove>("autoMove");
     r.add<destroyAfter>("destroyAfter");
     r.add<ChangeMaterial>("ChangeMaterial");
+    r.add<ShowHide>("ShowHide");
     r.add<Spin>("Spin");
     r.add<WheelFace>("WheelFace");
     r.add<FarmWalker>("FarmWalker");
