@@ -2,7 +2,7 @@
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/window/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace wf {
 class ArcadeCar;

@@ -20,10 +20,10 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/store/Prefs.h"
-#include "platform/time/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tween.h"
 #include "platform/ui/UIAnimation.h"
 
 float MainScript::targetTime = 0;
@@ -34,16 +34,22 @@ void show(const wf::Ref<wf::GameObject>& o, bool shown) {
     if (o) o->setActive(shown);
 }
 
-bool shownNow(const wf::Ref<wf::GameObject>& o) { return o && o->activeSelf(); }
+bool shownNow(const wf::Ref<wf::GameObject>& o) {
+    return o && o->activeSelf();
+}
 
 wf::GameObject* item(const std::vector<wf::Ref<wf::GameObject>>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get()
                                                           : nullptr;
 }
 
-int mission() { return StaticVariables::LevelCounter; }
+int mission() {
+    return StaticVariables::LevelCounter;
+}
 
-int balance() { return wf::Prefs::getInt("ToatlEarning"); }
+int balance() {
+    return wf::Prefs::getInt("ToatlEarning");
+}
 
 }  // namespace
 
@@ -130,7 +136,8 @@ void split(float seconds, int& minutes, int& rest) {
     constexpr double kMax = 2147483647.0;
     double whole = std::trunc(std::fmax(-kMax, std::fmin(kMax, s)));
     minutes = static_cast<int>(whole) / 60;
-    rest = static_cast<int>(std::trunc(std::fmod(static_cast<double>(static_cast<float>(s)), 60.0)));
+    rest =
+        static_cast<int>(std::trunc(std::fmod(static_cast<double>(static_cast<float>(s)), 60.0)));
 }
 
 }  // namespace
@@ -182,9 +189,12 @@ void MainScript::start() {
         show(Objective, true);
     }
 
-    if (wf::GameObject* cam = scene.find("Main Camera")) mAudioScript = cam->getComponent<AudioScript>();
-    if (mAudioScript) mAudioScript->playMusic(-1);
-    else wf::Log::warning("MainScript: no AudioScript on Main Camera");
+    if (wf::GameObject* cam = scene.find("Main Camera"))
+        mAudioScript = cam->getComponent<AudioScript>();
+    if (mAudioScript)
+        mAudioScript->playMusic(-1);
+    else
+        wf::Log::warning("MainScript: no AudioScript on Main Camera");
 
     if (mission() < 3) return;
     for (auto& cat : countreyroosters) show(cat, true);
@@ -201,7 +211,8 @@ void MainScript::checkScene() {
     auto check = [](const std::vector<wf::Ref<wf::GameObject>>& list, int count, const char* what) {
         for (int i = 0; i < count; ++i)
             if (!item(list, i))
-                wf::Log::warning(std::string("MainScript: ") + what + " " + std::to_string(i) + " is missing");
+                wf::Log::warning(std::string("MainScript: ") + what + " " + std::to_string(i) +
+                                 " is missing");
     };
     check(constructionprocess, kFarmParts, "farm part");
     check(constructionechievement, kMarkers, "farm marker");
@@ -237,9 +248,14 @@ void MainScript::placeOn(int list, int index) {
     using L = MissionTable::StartList;
     const std::vector<wf::Ref<wf::GameObject>>* points = nullptr;
     switch (static_cast<L>(list)) {
-        case L::None: return;
-        case L::Position1: points = &Position1; break;
-        case L::Positions2: points = &Positions2; break;
+        case L::None:
+            return;
+        case L::Position1:
+            points = &Position1;
+            break;
+        case L::Positions2:
+            points = &Positions2;
+            break;
         case L::RandomPositions:
             points = &Positions;
             index = wf::Random::range(0, 4);
@@ -247,8 +263,8 @@ void MainScript::placeOn(int list, int index) {
     }
     wf::GameObject* point = item(*points, index);
     if (!point) {
-        wf::Log::warning("MainScript: no start point " + std::to_string(index) +
-                         " for mission " + std::to_string(mission()));
+        wf::Log::warning("MainScript: no start point " + std::to_string(index) + " for mission " +
+                         std::to_string(mission()));
         return;
     }
     if (!player) return;
@@ -353,9 +369,15 @@ void MainScript::SettingsOkButton() {
     show(Gameplaybuttons, true);
 }
 
-void MainScript::QualityLow() { wf::QualitySettings::setLevel(2); }
-void MainScript::QualityMedium() { wf::QualitySettings::setLevel(3); }
-void MainScript::QualityHigh() { wf::QualitySettings::setLevel(4); }
+void MainScript::QualityLow() {
+    wf::QualitySettings::setLevel(2);
+}
+void MainScript::QualityMedium() {
+    wf::QualitySettings::setLevel(3);
+}
+void MainScript::QualityHigh() {
+    wf::QualitySettings::setLevel(4);
+}
 
 void MainScript::HomeButton() {
     click();
@@ -368,7 +390,9 @@ void MainScript::Restart() {
     scenes.loadScene(scenes.activeSceneBuildIndex());
 }
 
-void MainScript::nextlevel() { gameObject().scene().engine().scenes().loadScene("LevelSelection"); }
+void MainScript::nextlevel() {
+    gameObject().scene().engine().scenes().loadScene("LevelSelection");
+}
 
 void MainScript::Respawn() {
     MissionTable::Start s = MissionTable::respawn(mission());
@@ -376,13 +400,17 @@ void MainScript::Respawn() {
 }
 
 void MainScript::CarEnter() {
-    if (Player::instance) Player::instance->CarMode1();
-    else wf::Log::warning("MainScript: no player to put in the car");
+    if (Player::instance)
+        Player::instance->CarMode1();
+    else
+        wf::Log::warning("MainScript: no player to put in the car");
 }
 
 void MainScript::CarExit() {
-    if (PlayerCar::instance) PlayerCar::instance->carExit();
-    else wf::Log::warning("MainScript: no car to leave");
+    if (PlayerCar::instance)
+        PlayerCar::instance->carExit();
+    else
+        wf::Log::warning("MainScript: no car to leave");
 }
 
 void MainScript::SpendCoins() {
@@ -393,7 +421,9 @@ void MainScript::Coin() {
     if (_counter) _counter->Count(wf::Prefs::getInt("Bet") + 50);
 }
 
-void MainScript::WatchAd() { wf::Log::info("rewardedshow"); }
+void MainScript::WatchAd() {
+    wf::Log::info("rewardedshow");
+}
 
 // ---- farm construction ----------------------------------------------------------------------
 
@@ -408,8 +438,10 @@ void MainScript::cameraToBuild(bool build) {
 
 void MainScript::crow(bool on) {
     if (!mAudioScript || !mAudioScript->RoostercrowClickSource) return;
-    if (on) mAudioScript->RoostercrowClickSource->play();
-    else mAudioScript->RoostercrowClickSource->stop();
+    if (on)
+        mAudioScript->RoostercrowClickSource->play();
+    else
+        mAudioScript->RoostercrowClickSource->stop();
 }
 
 void MainScript::hideDecoration(const char* holder) {
@@ -444,7 +476,8 @@ void MainScript::BildfarmButton() {
         invoke("Constructions2", 5);
     } else {
         crow(true);
-        for (const char* holder : {"strtcon", "strt2con", "strt3con", "strt4con"}) hideDecoration(holder);
+        for (const char* holder : {"strtcon", "strt2con", "strt3con", "strt4con"})
+            hideDecoration(holder);
         if (stage->hiddenMarker >= 0) showMarker(stage->hiddenMarker, false);
         invoke(stage->step, stage->delay);
     }
@@ -489,14 +522,36 @@ void MainScript::stageStep(int part) {
     crow(false);
 }
 
-void MainScript::Constructions3() { stageStep(0); }
-void MainScript::Constructions4() { stageStep(1); }
-void MainScript::Constructions5() { stageStep(9); }
-void MainScript::Constructions6() { stageStep(2); }
-void MainScript::Constructions7() { stageStep(10); }
-void MainScript::Constructions8() { stageStep(3); }
-void MainScript::Constructions9() { stageStep(11); }
-void MainScript::Constructions10() { stageStep(4); }
-void MainScript::Constructions11() { stageStep(5); }
-void MainScript::Constructions12() { stageStep(6); }
-void MainScript::Constructions13() { stageStep(7); }
+void MainScript::Constructions3() {
+    stageStep(0);
+}
+void MainScript::Constructions4() {
+    stageStep(1);
+}
+void MainScript::Constructions5() {
+    stageStep(9);
+}
+void MainScript::Constructions6() {
+    stageStep(2);
+}
+void MainScript::Constructions7() {
+    stageStep(10);
+}
+void MainScript::Constructions8() {
+    stageStep(3);
+}
+void MainScript::Constructions9() {
+    stageStep(11);
+}
+void MainScript::Constructions10() {
+    stageStep(4);
+}
+void MainScript::Constructions11() {
+    stageStep(5);
+}
+void MainScript::Constructions12() {
+    stageStep(6);
+}
+void MainScript::Constructions13() {
+    stageStep(7);
+}

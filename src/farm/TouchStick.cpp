@@ -24,14 +24,18 @@ void TouchStick::move(wf::Vec2 p) {
     set(d);
 }
 
-void TouchStick::pointerUp(wf::Vec2) { set({0, 0}); }
+void TouchStick::pointerUp(wf::Vec2) {
+    set({0, 0});
+}
 
-void TouchStick::onDisable() { set({0, 0}); }
+void TouchStick::onDisable() {
+    set({0, 0});
+}
 
 void TouchStick::set(wf::Vec2 axes) {
     if (knob) knob->anchoredPosition = {axes.x * radius, axes.y * radius};
     if (wf::Engine* e = wf::Engine::currentOrNull()) {
-        e->input().setVirtualAxis(horizontalAxis, axes.x);
-        e->input().setVirtualAxis(verticalAxis, axes.y);
+        e->service<wf::Input>().setVirtualAxis(horizontalAxis, axes.x);
+        e->service<wf::Input>().setVirtualAxis(verticalAxis, axes.y);
     }
 }

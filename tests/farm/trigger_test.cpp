@@ -24,7 +24,8 @@ protected:
             walker.setTag("Player");
             walker.transform().setPosition({0, 0, -5});
             for (int i = 0; i < volumes; ++i)
-                walker.addComponent<wf::SphereCollider>()->setCenter({0, 0.3f * static_cast<float>(i), 0});
+                walker.addComponent<wf::SphereCollider>()->setCenter(
+                    {0, 0.3f * static_cast<float>(i), 0});
             walker.addComponent<Player>()->_counter = &counter;
             extra(s);
         });
@@ -82,16 +83,15 @@ TEST_F(FarmTriggerTest, PowerUpPaysTwentyToThePlayerOnly) {
 
 TEST_F(FarmTriggerTest, DestroyAfterGoesInTheFirstFrameFiveSecondsOn) {
     play(3, 1, [](wf::Scene& s) { s.createObject("Smoke").addComponent<destroyAfter>(); });
-    auto* smoke = h.get<destroyAfter>("Smoke");
-    float before = smoke->timer;
-    while (!smoke->gameObject().destroyRequested() && smoke->timer < 6) {
-        before = smoke->timer;
+    // The timer as the last frame before the removal left it.
+    float last = 0;
+    for (int i = 0; i < 600 && h.object("Smoke"); ++i) {
+        last = h.get<destroyAfter>("Smoke")->timer;
         h.engine().frame();
     }
-    EXPECT_LT(before, 5.0f);
-    EXPECT_GE(smoke->timer, 5.0f);
-    h.frames(1);
     EXPECT_EQ(h.object("Smoke"), nullptr);
+    EXPECT_LT(last, 5.0f);
+    EXPECT_GE(last + 1.0f / 60, 5.0f - 1e-4f);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ protected:
     bool inScene(const char* name) { return h.sceneName() == name; }
     double now() { return h.engine().time().time; }
     int coins() { return h.store().getInt("ToatlEarning"); }
-    void axis(const char* name, float v) { h.engine().input().setVirtualAxis(name, v); }
+    void axis(const char* name, float v) {
+        h.engine().service<wf::Input>().setVirtualAxis(name, v);
+    }
     // Puts the walker `back` metres south of an object and walks it north into it.
     bool walkInto(const std::string& path, float back = 4) {
         wf::Vec3 p = h.object(path)->transform().position();
@@ -138,7 +140,8 @@ TEST_F(FarmSceneTest, MissionFiveMeetsTheUKCatSpinsForTheBetAndOpensTheRoster) {
     EXPECT_EQ(h.store().getInt("Bet"), won);
     EXPECT_EQ(h.get<wf::Text>("Canvas/Wheel/Result")->text, "Bet: " + std::to_string(won));
     float z = h.object("Canvas/Wheel/Disc")->transform().localEulerAngles().z;
-    EXPECT_NEAR(std::fmod(z, 360.0f), spin->anglePerItem * static_cast<float>(spin->itemNumber), 0.01f);
+    EXPECT_NEAR(std::fmod(z, 360.0f), spin->anglePerItem * static_cast<float>(spin->itemNumber),
+                0.01f);
 
     ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Wheel/BetDialogue"); }, 2));
     EXPECT_EQ(h.get<wf::Text>("Canvas/Wheel/BetDialogue/Opponent")->text, "UKCAT");
@@ -191,7 +194,8 @@ TEST_F(FarmSceneTest, MissionFourBuildShowsItsPartsOnTimeAndTakesThePrice) {
         const char* decoration;
         double at;
     };
-    for (Step s : {Step{"Farm/Part12", "strtcon/Decoration", 1.5}, Step{"Farm/Part13", "strt2con/Decoration", 3},
+    for (Step s : {Step{"Farm/Part12", "strtcon/Decoration", 1.5},
+                   Step{"Farm/Part13", "strt2con/Decoration", 3},
                    Step{"Farm/Part14", "strt4con/Decoration", 5}}) {
         SCOPED_TRACE(s.part);
         EXPECT_FALSE(shown(s.part));
@@ -220,9 +224,11 @@ TEST_F(FarmSceneTest, MissionsThirteenAndFourteenRestoreTheirFarm) {
         SCOPED_TRACE(c.mission);
         start(c.mission, 0);
         for (int p = 0; p < 15; ++p)
-            EXPECT_EQ(shown("Farm/Part" + std::to_string(p)), c.parts.count(p) == 1) << "part " << p;
+            EXPECT_EQ(shown("Farm/Part" + std::to_string(p)), c.parts.count(p) == 1)
+                << "part " << p;
         for (int m = 0; m < 8; ++m)
-            EXPECT_EQ(shown("Sites/Marker" + std::to_string(m)), c.markers.count(m) == 1) << "marker " << m;
+            EXPECT_EQ(shown("Sites/Marker" + std::to_string(m)), c.markers.count(m) == 1)
+                << "marker " << m;
     }
 }
 
@@ -238,7 +244,8 @@ TEST_F(FarmSceneTest, DefeatedCatStaysHiddenAndAnAbandonedChoiceIsFreedAgain) {
 
 TEST_F(FarmSceneTest, CatsStayAwayOnTheFirstTwoMissions) {
     start(2, 0);
-    for (const char* cat : {"Cats/PakCat", "Cats/UKCat", "Cats/SouthKoreaCat"}) EXPECT_FALSE(shown(cat)) << cat;
+    for (const char* cat : {"Cats/PakCat", "Cats/UKCat", "Cats/SouthKoreaCat"})
+        EXPECT_FALSE(shown(cat)) << cat;
 }
 
 // Each payment is taken at exactly its price and refused one coin short.
@@ -249,8 +256,9 @@ TEST_F(FarmSceneTest, PaymentsAtThePriceAndOneCoinShort) {
         int coins;
         int after;
     };
-    for (const Case& c : {Case{"dealer", 2, 1000, 0}, Case{"dealer", 2, 999, 999}, Case{"build", 5, 500, 0},
-                          Case{"build", 5, 499, 499}, Case{"car offer", 3, 100, 0}, Case{"car offer", 3, 99, 99}}) {
+    for (const Case& c :
+         {Case{"dealer", 2, 1000, 0}, Case{"dealer", 2, 999, 999}, Case{"build", 5, 500, 0},
+          Case{"build", 5, 499, 499}, Case{"car offer", 3, 100, 0}, Case{"car offer", 3, 99, 99}}) {
         SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(c.coins));
         start(c.mission, c.coins);
         std::string what = c.what;
@@ -306,7 +314,8 @@ TEST_F(FarmSceneTest, PaidCarDrivesAndLeavingItWalksOnFromWhereItStands) {
 
 TEST_F(FarmSceneTest, StartPointsByMission) {
     start(17, 0);
-    EXPECT_EQ(farmer().transform().position(), (wf::Vec3{0, 0, -50})) << "mission 17 keeps the scene's spot";
+    EXPECT_EQ(farmer().transform().position(), (wf::Vec3{0, 0, -50}))
+        << "mission 17 keeps the scene's spot";
     std::set<std::string> seen;
     for (int run = 0; run < 12; ++run) {
         start(3, 0);

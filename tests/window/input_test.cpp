@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/window/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/window/WindowInput.h"
 #include "window/WindowFixture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIAnimation.h"
-#include "platform/window/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace wf {
 namespace {

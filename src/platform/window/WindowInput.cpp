@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/window/KeyNames.h"
-#include "platform/window/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/window/SceneRenderer.h"
 
 namespace wf {
