@@ -4,21 +4,22 @@ namespace {
 
 // India is the one row whose ownership key and material differ ("India" / "Indian").
 constexpr std::array<Country, CountryTable::kCount> kRows{{
-    {1, "Pakistan", "Pakistan", "Pakistan", "PakCat", 0, "pakistanRooster"},
-    {2, "Indian", "India", "Indian", "IndiaCat", 3, "indiaRooster"},
-    {3, "USA", "USA", "USA", "USACat", 6, "USACat"},
-    {4, "UAE", "UAE", "UAE", "UAECat", 2, "UAECat"},
-    {5, "UK", "UK", "UK", "UKCat", 5, "UKCat"},
-    {6, "Australia", "Australia", "Australia", "Auscat", 1, "australiaRooster"},
-    {7, "China", "China", "China", "ChinaCat", 7, "ChinaCat"},
-    {8, "Brazil", "Brazil", "Brazil", "BrazilCat", 8, "BrazilCat"},
-    {9, "Germany", "Germany", "Germany", "GermanyCat", 9, "GermanyCat"},
-    {10, "Iran", "Iran", "Iran", "IranCat", 12, "IranCat"},
-    {11, "SouthKorea", "SouthKorea", "SouthKorea", "SouthKoreaCat", 14, "southkoriaRooster"},
-    {12, "Egypt", "Egypt", "Egypt", "EgyptCat", 10, "EgyptCat"},
-    {13, "France", "France", "France", "FranceCat", 11, "FranceCat"},
-    {14, "Italy", "Italy", "Italy", "ItalyCat", 13, "ItalyCat"},
-    {15, "Russian", "Russian", "Russian", "RussianCat", 4, "rusianRooster"},
+    {1, "Pakistan", "Pakistan", "Pakistan", "PakCat", 0, "pakistanRooster", "Pakistan"},
+    {2, "Indian", "India", "Indian", "IndiaCat", 3, "indiaRooster", "India"},
+    {3, "USA", "USA", "USA", "USACat", 6, "USACat", "USA"},
+    {4, "UAE", "UAE", "UAE", "UAECat", 2, "UAECat", "UAE"},
+    {5, "UK", "UK", "UK", "UKCat", 5, "UKCat", "UK"},
+    {6, "Australia", "Australia", "Australia", "Auscat", 1, "australiaRooster", "Australia"},
+    {7, "China", "China", "China", "ChinaCat", 7, "ChinaCat", "China"},
+    {8, "Brazil", "Brazil", "Brazil", "BrazilCat", 8, "BrazilCat", "Brazil"},
+    {9, "Germany", "Germany", "Germany", "GermanyCat", 9, "GermanyCat", "Germany"},
+    {10, "Iran", "Iran", "Iran", "IranCat", 12, "IranCat", "Iran"},
+    {11, "SouthKorea", "SouthKorea", "SouthKorea", "SouthKoreaCat", 14, "southkoriaRooster",
+     "S. Korea"},
+    {12, "Egypt", "Egypt", "Egypt", "EgyptCat", 10, "EgyptCat", "Egypt"},
+    {13, "France", "France", "France", "FranceCat", 11, "FranceCat", "France"},
+    {14, "Italy", "Italy", "Italy", "ItalyCat", 13, "ItalyCat", "Italy"},
+    {15, "Russian", "Russian", "Russian", "RussianCat", 4, "rusianRooster", "Russia"},
 }};
 
 constexpr std::array<const Country*, CountryTable::kCount> makeSlotOrder() {

@@ -12,6 +12,7 @@ struct Country {
     std::string_view opponentKey;         // store key of the opponent's life cycle
     int slot;                             // 0-based index of opponent arrays and placement spots
     std::string_view placementOperation;  // fight scene operation that places this opponent
+    std::string_view displayName;         // what players read: labels, bars and buttons
 };
 
 // The fifteen countries every screen shares. Roster number and opponent slot are different

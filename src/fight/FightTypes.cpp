@@ -2,6 +2,7 @@
 
 #include "fight/CameraFollow.h"
 #include "fight/Controller.h"
+#include "fight/ControlsLegend.h"
 #include "fight/EnemyNewAI.h"
 #include "fight/GamePlayFighting.h"
 #include "fight/HitReactionEnd.h"
@@ -9,14 +10,15 @@
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeReach.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void registerFightTypes() {
     auto& r = wf::TypeRegistry::global();
     r.add<GamePlayFighting>("GamePlayFighting");
     r.add<CameraFollow>("CameraFollow");
     r.add<Controller>("Controller");
+    r.add<ControlsLegend>("ControlsLegend");
     r.add<PlatformerCharacter2D>("PlatformerCharacter2D");
     r.add<Platformer2DUserControl>("Platformer2DUserControl");
     r.add<EnemyNewAI>("EnemyNewAI");

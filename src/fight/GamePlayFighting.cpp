@@ -7,10 +7,11 @@
 #include "core/OpponentKeys.h"
 #include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
+#include "fight/FighterName.h"
 #include "frontend/AudioScript.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/objects/Shape.h"
@@ -66,6 +67,7 @@ void GamePlayFighting::describe(wf::TypeBuilder<GamePlayFighting>& t) {
         .field("leftmughalshoe", &GamePlayFighting::leftmughalshoe)
         .field("earning", &GamePlayFighting::earning)
         .field("betworth", &GamePlayFighting::betworth)
+        .field("rivalButtons", &GamePlayFighting::rivalButtons)
         .op("PauseButton", &GamePlayFighting::PauseButton)
         .op("resume", &GamePlayFighting::resume)
         .op("Settings", &GamePlayFighting::Settings)
@@ -83,6 +85,7 @@ void GamePlayFighting::awake() {
     player = gameObject().scene().findWithTag("Player");
     if (!player) wf::Log::warning("GamePlayFighting: no object tagged Player in the scene");
     skin();
+    nameFighters();
     dress();
     wakePendingOpponents();
 }
@@ -102,6 +105,25 @@ void GamePlayFighting::skin() {
         return;
     }
     body->material = myMaterial;
+}
+
+// Every name a player reads in the fight comes from the table's display names: the label over
+// each cat, the caption of each bar and the placement buttons.
+void GamePlayFighting::nameFighters() {
+    const Country* mine = CountryTable::findByNumber(StaticVariables::selectedRooster);
+    if (player)
+        FighterName::set(*player, "You",
+                         mine ? "You (" + std::string(mine->displayName) + ")" : "You");
+    for (const Country* c : CountryTable::bySlotOrder()) {
+        std::string name(c->displayName);
+        auto i = static_cast<size_t>(c->slot);
+        if (i < countreyroosters.size() && countreyroosters[i])
+            FighterName::set(*countreyroosters[i], name, name);
+        if (!rivalButtons) continue;
+        if (wf::Transform* b = rivalButtons->transform().find(c->opponentKey))
+            if (auto* text = b->gameObject().getComponentInChildren<wf::Text>(true))
+                text->text = name;
+    }
 }
 
 void GamePlayFighting::dress() {

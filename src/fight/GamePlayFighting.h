@@ -31,6 +31,8 @@ public:
     wf::Ref<wf::Text> earning;
     wf::Ref<wf::Text> betworth;
     wf::Ref<AudioScript> mAudioScript;
+    // The row of placement buttons, each named after its country's opponent key.
+    wf::Ref<wf::GameObject> rivalButtons;
 
     void awake() override;
     void start() override;
@@ -60,6 +62,7 @@ public:
 
 private:
     void skin();
+    void nameFighters();
     void dress();
     void wakePendingOpponents();
     void click();

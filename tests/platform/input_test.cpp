@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace wf {
 namespace {
@@ -151,6 +153,52 @@ TEST(Input, ReleaseAllLetsGoOfEverythingHeld) {
     EXPECT_TRUE(in.keyUp("right"));
     EXPECT_FALSE(in.button("Jump"));
     EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
+}
+
+// A pause button and the panel it opens, whose resume button answers the same key: one press
+// must pause, the next resume, never both in one frame.
+TEST(Input, KeyBoundButtonsTakeOnePressEach) {
+    Engine engine;
+    Input& in = engine.service<wf::Input>();
+    Scene& s = engine.scene();
+    GameObject& panel = s.createObject("Panel");
+    panel.setActive(false);
+    auto* pause = s.createObject("Pause").addComponent<Button>();
+    auto* resume = s.createObject("Resume", &panel.transform()).addComponent<Button>();
+    auto* strike = s.createObject("Strike").addComponent<Button>();
+    pause->keys = {"escape"};
+    resume->keys = {"escape", "return"};
+    strike->keys = {"j"};
+    std::vector<std::string> pressed;
+    pause->addListener([&] {
+        pressed.push_back("pause");
+        pause->gameObject().setActive(false);
+        panel.setActive(true);
+    });
+    resume->addListener([&] {
+        pressed.push_back("resume");
+        panel.setActive(false);
+        pause->gameObject().setActive(true);
+    });
+    strike->addListener([&] { pressed.push_back("strike"); });
+    engine.frame();
+
+    auto tap = [&](const char* key) {
+        in.setKeyState(key, true);
+        engine.frame();
+        engine.frame();  // held: no second press
+        in.setKeyState(key, false);
+        engine.frame();
+    };
+    tap("escape");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"pause"}));
+    tap("escape");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"pause", "resume"}));
+    tap("return");  // the panel is closed: nothing answers
+    tap("j");
+    strike->setInteractable(false);
+    tap("j");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"pause", "resume", "strike"}));
 }
 
 }  // namespace

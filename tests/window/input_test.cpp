@@ -171,6 +171,17 @@ TEST_F(WindowInputTest, EscapePressesTheScenesPauseButton) {
     named.handle(key(SDL_KEYDOWN, SDLK_ESCAPE), viewport, 720);
     EXPECT_EQ(decoy->hits, 1);
     EXPECT_EQ(target->hits, 1);
+
+    // A scene that binds Escape to a button of its own gets it from the input step alone.
+    GameObject& bound = button("Menu", ui, {200, 0, 50, 50}, decoy);
+    bound.getComponent<Button>()->keys = {"escape"};
+    send(key(SDL_KEYUP, SDLK_ESCAPE));
+    send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(decoy->hits, 1);
+    engine.frame();
+    EXPECT_EQ(decoy->hits, 2);
+    EXPECT_EQ(target->hits, 1);
 }
 
 // A touch-style joystick as a scene would write one.

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace wf {
 namespace {
@@ -77,7 +80,8 @@ bool Input::isKnownKey(std::string_view key) {
 long long Input::now() const {
     // During the fixed steps of a frame the engine's count is already that of the new frame, so
     // last frame's edges read as over there too.
-    if (Engine* e = Engine::currentOrNull(); e && e->system<Input>() == this) return e->time().frameCount;
+    if (Engine* e = Engine::currentOrNull(); e && e->system<Input>() == this)
+        return e->time().frameCount;
     return frame_;
 }
 
@@ -143,6 +147,38 @@ bool Input::apply(const Change& c) {
     return true;
 }
 
+void Input::beginUpdate(const TimeState& time) {
+    beginFrame(time.realtime, time.frameCount);
+    if (keyWentDown_) pressKeyedButtons();
+}
+
+// For each key that went down, the first usable button bound to it in scene order (the active
+// scene, then the objects kept across loads). Buttons a press opens wait for the next press.
+void Input::pressKeyedButtons() {
+    std::vector<Button*> chosen;
+    std::set<std::string, std::less<>> used;
+    Engine& engine = Engine::current();
+    for (Scene* scene : {&engine.scene(), &engine.persistentScene()}) {
+        for (auto& o : scene->objects()) {
+            if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+            for (Button* b : o->getComponents<Button>()) {
+                if (b->keys.empty() || !b->usable()) continue;
+                bool pressed = false;
+                // An unknown key name is logged once by keyDown and never presses.
+                for (const std::string& k : b->keys) {
+                    if (used.count(k) || !keyDown(k)) continue;
+                    used.insert(k);
+                    pressed = true;
+                }
+                if (pressed) chosen.push_back(b);
+            }
+        }
+    }
+    std::vector<Ref<Button>> refs(chosen.begin(), chosen.end());
+    for (auto& b : refs)
+        if (b) b->press();
+}
+
 void Input::beginFrame(double realtime, long long frame) {
     frame_ = frame;
     if (script_) script_->applyDue(realtime, *this);
@@ -161,6 +197,9 @@ void Input::beginFrame(double realtime, long long frame) {
     }
     pending_ = std::move(later);
     refreshButtons();
+    keyWentDown_ = false;
+    for (auto& [name, st] : keys_)
+        if (st.downFrame == frame_) keyWentDown_ = true;
 }
 
 void Input::refreshButtons() {
@@ -279,7 +318,8 @@ bool Input::getMouseButton(int button) {
     return button >= 0 && button <= 2 && Engine::current().service<Input>().key(mouseKey(button));
 }
 bool Input::getMouseButtonDown(int button) {
-    return button >= 0 && button <= 2 && Engine::current().service<Input>().keyDown(mouseKey(button));
+    return button >= 0 && button <= 2 &&
+           Engine::current().service<Input>().keyDown(mouseKey(button));
 }
 bool Input::getMouseButtonUp(int button) {
     return button >= 0 && button <= 2 && Engine::current().service<Input>().keyUp(mouseKey(button));

@@ -36,7 +36,8 @@ public:
     // Called by the engine once per frame, before the every-frame hooks; realtime in seconds.
     void beginFrame(double realtime, long long frame);
     void attached(const TimeState& time) override { frame_ = time.frameCount; }
-    void beginUpdate(const TimeState& time) override { beginFrame(time.realtime, time.frameCount); }
+    // Takes the frame's input, then presses the buttons bound to keys that went down.
+    void beginUpdate(const TimeState& time) override;
 
     // Game code: read the current engine's input. Call from any hook of a running frame.
     static float getAxis(std::string_view name);
@@ -98,6 +99,7 @@ private:
     long long now() const;
     bool apply(const Change& c);
     void refreshButtons();
+    void pressKeyedButtons();
     const State* buttonState(std::string_view name) const;
     const State* keyState(std::string_view key) const;
     float keyboardAxis(std::string_view name) const;
@@ -108,6 +110,7 @@ private:
     StateMap buttons_;         // controls and mapped keys together
     std::map<std::string, float, std::less<>> virtualAxes_;
     std::vector<Change> pending_;
+    bool keyWentDown_ = false;  // some key went down at the last beginFrame
     Vec2 mouse_{};
     long long frame_ = 0;
     std::unique_ptr<ScriptedInput> script_;

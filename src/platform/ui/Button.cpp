@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/objects/GameObject.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
@@ -9,6 +9,7 @@ namespace wf {
 void Button::describe(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("keys", &Button::keys)
         .field("normalColor", &Button::normalColor)
         .field("highlightedColor", &Button::highlightedColor)
         .field("pressedColor", &Button::pressedColor)

@@ -1,9 +1,10 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/reflection/OpBinding.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -23,6 +24,11 @@ public:
     // Code-side click handlers, called after the bindings.
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void removeAllListeners() { listeners_.clear(); }
+
+    // Keys (named as in Input.h, e.g. "j", "escape", "return") that press the button like a
+    // click while it is usable. The input step presses, for each key that went down, the first
+    // usable button bound to it, so one press reaches one button.
+    std::vector<std::string> keys;
 
     bool interactable = true;
     std::vector<OpBinding> onClick;

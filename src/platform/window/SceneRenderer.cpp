@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/objects/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/objects/Camera.h"
 #include "platform/window/CameraView.h"
 
 namespace wf {
@@ -89,6 +89,11 @@ void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
 }
 
 void SceneRenderer::drawLabels() {
+    placed_.clear();
+    auto overlaps = [](const PlacedLabel& a, const PlacedLabel& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
     for (const WorldRenderer::Label& label : world_.labels()) {
         int size = static_cast<int>(std::lround(label.pixelHeight));
         if (size < 6) continue;  // too far away to read
@@ -98,9 +103,21 @@ void SceneRenderer::drawLabels() {
         SDL_SetTextureColorMod(img.texture, byte(label.color.r), byte(label.color.g),
                                byte(label.color.b));
         SDL_SetTextureAlphaMod(img.texture, byte(label.color.a));
-        SDL_FRect dst{std::round(viewport_.x + label.position.x - img.width * 0.5f),
-                      std::round(viewport_.y + label.position.y - img.height * 0.5f),
-                      static_cast<float>(img.width), static_cast<float>(img.height)};
+        PlacedLabel at{label.text, std::round(viewport_.x + label.position.x - img.width * 0.5f),
+                       std::round(viewport_.y + label.position.y - img.height * 0.5f),
+                       static_cast<float>(img.width), static_cast<float>(img.height)};
+        // Two fighters close together would print their names into each other: the later one
+        // climbs above whatever it would cover.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const PlacedLabel& p : placed_)
+                if (overlaps(at, p)) {
+                    at.y = p.y - at.height - 1;
+                    moved = true;
+                }
+        }
+        placed_.push_back(at);
+        SDL_FRect dst{at.x, at.y, at.width, at.height};
         SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
     }
 }

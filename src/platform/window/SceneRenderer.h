@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/window/FontCache.h"
@@ -36,6 +37,14 @@ public:
     // Where a render would put it now, from the renderer's current output size.
     Viewport currentViewport() const;
     FontCache& fonts() { return fonts_; }
+    const UiRenderer& ui() const { return ui_; }
+    // Where the last render wrote the floating labels (output pixels, top left corner and
+    // size), in drawing order. Labels that would overprint one drawn before are lifted clear.
+    struct PlacedLabel {
+        std::string text;
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    const std::vector<PlacedLabel>& placedLabels() const { return placed_; }
 
 private:
     void drawWorld(const std::vector<Scene*>& scenes);
@@ -49,6 +58,7 @@ private:
     SDL_Texture* worldTexture_ = nullptr;  // the rasterizer draws straight into it
     int textureWidth_ = 0, textureHeight_ = 0;
     Viewport viewport_;
+    std::vector<PlacedLabel> placed_;
 };
 
 }  // namespace wf

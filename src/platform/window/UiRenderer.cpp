@@ -49,6 +49,7 @@ Color UiRenderer::buttonTint(const Button& button, const UiPointerState& pointer
 void UiRenderer::render(const std::vector<Scene*>& scenes, const Viewport& viewport,
                         const UiPointerState& pointer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    texts_.clear();
     for (Canvas* canvas : UiLayout::canvases(scenes)) {
         CanvasMapping m = CanvasMapping::fit(canvas->referenceResolution, viewport);
         UiLayout::forEachElement(*canvas, [&](RectTransform& rt) {
@@ -145,6 +146,7 @@ void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale,
     int wrap = w >= size * 2 ? static_cast<int>(w) : 0;
     FontCache::Image img = fonts_.text(text.text, size, wrap, align);
     if (!img.texture) return;
+    texts_.push_back({&text, x, y, w, h, img.width, img.height});
     float tx = column == 0 ? x : column == 1 ? x + (w - img.width) * 0.5f : x + w - img.width;
     float ty = row == 0 ? y : row == 1 ? y + (h - img.height) * 0.5f : y + h - img.height;
     SDL_Color c = sdl(text.color);

@@ -27,6 +27,14 @@ public:
     // The tint a button's image shows now: unusable, pressed (held while over it), hovered or
     // normal, in that order of precedence.
     static Color buttonTint(const Button& button, const UiPointerState& pointer);
+    // Each text the last render drew: its rectangle and the size of its lettering, in output
+    // pixels, so that a check can tell a text that spills out of its box.
+    struct DrawnText {
+        const Text* text = nullptr;
+        float x = 0, y = 0, width = 0, height = 0;
+        int inkWidth = 0, inkHeight = 0;
+    };
+    const std::vector<DrawnText>& drawnTexts() const { return texts_; }
 
 private:
     void drawImage(const Image& image, Color color, const UiRect& rect, const CanvasMapping& m);
@@ -35,6 +43,7 @@ private:
 
     SDL_Renderer* renderer_;
     FontCache& fonts_;
+    std::vector<DrawnText> texts_;
 };
 
 }  // namespace wf

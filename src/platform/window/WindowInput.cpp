@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -76,6 +76,18 @@ Button* WindowInput::pauseButton() const {
     return nullptr;
 }
 
+bool WindowInput::escapeBound() const {
+    for (Scene* s : SceneRenderer::scenesOf(engine_))
+        for (auto& o : s->objects()) {
+            if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+            for (Button* b : o->getComponents<Button>())
+                if (b->usable())
+                    for (const std::string& k : b->keys)
+                        if (lowered(k) == "escape") return true;
+        }
+    return false;
+}
+
 void WindowInput::refresh(const Viewport& viewport) {
     if (!pointerSeen_) return;
     hovered_ = UiLayout::hitTest(SceneRenderer::scenesOf(engine_), viewport, pointer_).button;
@@ -136,7 +148,8 @@ WindowInput::Action WindowInput::handle(const SDL_Event& e, const Viewport& view
                 return Action::ToggleFullscreen;
             std::string name = inputKeyName(sym);
             if (!name.empty()) input.setKeyState(name, down);
-            if (down && sym == SDLK_ESCAPE)
+            // Scenes that bind Escape to their own buttons get it through the input step.
+            if (down && sym == SDLK_ESCAPE && !escapeBound())
                 if (Button* b = pauseButton()) b->press();
             return Action::None;
         }

@@ -22,7 +22,8 @@ class PointerHandler;
 //   "Jump", ...); F11 or Alt+Enter asks for fullscreen;
 // - the left mouse button presses the UI button it went down and came up on, and drives the
 //   on-screen control (a PointerHandler) it went down on until it is let go;
-// - Escape presses the scene's pause button when it has one (see pauseButton()).
+// - Escape presses the scene's pause button when it has one (see pauseButton()), unless a
+//   usable button is bound to Escape: then the input step presses that one.
 class WindowInput {
 public:
     struct Options {
@@ -48,6 +49,8 @@ public:
     // objects kept across loads) named as in the options, else whose name contains "pause", in
     // that order of preference and hierarchy order; null when there is none.
     Button* pauseButton() const;
+    // Whether a usable button is bound to the Escape key (then the input step presses it).
+    bool escapeBound() const;
 
 private:
     void pointerDown(const Viewport& viewport);
