@@ -4,6 +4,7 @@
 
 #include "ads/RewardRule.h"
 #include "platform/adsdk/AdSettings.h"
+#include "platform/adsdk/MainThreadQueue.h"
 #include "platform/application/Application.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +22,15 @@ wf::Ref<AdsInitializer>& primary() {
 
 PlacementAdNetwork& network() {
     return PlacementAdNetwork::instance();
+}
+
+// The network calls its listeners on its worker threads: this runs `fn` with the adapter on the
+// main thread instead, if the adapter still exists by then. Any thread.
+template <class F>
+void onMainThread(const wf::Ref<AdsInitializer>& ref, F fn) {
+    wf::adsdk::MainThreadQueue::global().post([ref, fn = std::move(fn)]() mutable {
+        if (AdsInitializer* a = ref.get()) fn(*a);
+    });
 }
 
 }  // namespace
@@ -74,14 +84,13 @@ void AdsInitializer::InitializeAds() {
     // A game id in the settings names this build's own.
     if (!s.gameId.empty()) self->_gameId = s.gameId;
     wf::Ref<AdsInitializer> ref(self);
-    network().initialize(self->_gameId, self->_testMode,
-                         {[ref] {
-                              if (AdsInitializer* a = ref.get()) a->OnInitializationComplete();
-                          },
-                          [ref](wf::adsdk::InitializationError e, const std::string& message) {
-                              if (AdsInitializer* a = ref.get())
-                                  a->OnInitializationFailed(e, message);
-                          }});
+    network().initialize(
+        self->_gameId, self->_testMode,
+        {[ref] { onMainThread(ref, [](AdsInitializer& a) { a.OnInitializationComplete(); }); },
+         [ref](wf::adsdk::InitializationError e, const std::string& message) {
+             onMainThread(
+                 ref, [e, message](AdsInitializer& a) { a.OnInitializationFailed(e, message); });
+         }});
 }
 
 void AdsInitializer::OnInitializationComplete() {
@@ -100,10 +109,11 @@ void AdsInitializer::load(const char* placement) {
     wf::Ref<AdsInitializer> ref(this);
     network().load(placement,
                    {[ref](const std::string& p) {
-                        if (AdsInitializer* a = ref.get()) a->onAdLoaded(p);
+                        onMainThread(ref, [p](AdsInitializer& a) { a.onAdLoaded(p); });
                     },
                     [ref](const std::string& p, wf::adsdk::LoadError e, const std::string& m) {
-                        if (AdsInitializer* a = ref.get()) a->onAdFailedToLoad(p, e, m);
+                        onMainThread(ref,
+                                     [p, e, m](AdsInitializer& a) { a.onAdFailedToLoad(p, e, m); });
                     }});
 }
 
@@ -127,29 +137,36 @@ void AdsInitializer::onAdFailedToLoad(const std::string& placement, wf::adsdk::L
 
 void AdsInitializer::show(const char* placement, std::function<void(bool watched)> ended) {
     wf::Ref<AdsInitializer> ref(this);
-    // A network that answers twice still ends each show once.
+    // Main thread only: a network that answers twice still ends each show once.
     auto over = std::make_shared<bool>(false);
     wf::adsdk::ShowListener l;
     l.onStart = [ref, over](const std::string& p) {
-        AdsInitializer* a = ref.get();
-        if (a && !*over) a->onShowStart(p);
+        onMainThread(ref, [over, p](AdsInitializer& a) {
+            if (!*over) a.onShowStart(p);
+        });
     };
     l.onClick = [ref, over](const std::string& p) {
-        AdsInitializer* a = ref.get();
-        if (a && !*over) a->onShowClick(p);
+        onMainThread(ref, [over, p](AdsInitializer& a) {
+            if (!*over) a.onShowClick(p);
+        });
     };
+    // The end of a show reaches `ended` even if the adapter were gone.
     l.onComplete = [ref, over, ended](const std::string& p, wf::adsdk::ShowCompletionState s) {
-        if (*over) return;
-        *over = true;
-        if (AdsInitializer* a = ref.get()) a->onShowComplete(p, s);
-        if (ended) ended(s == wf::adsdk::ShowCompletionState::Completed);
+        wf::adsdk::MainThreadQueue::global().post([ref, over, ended, p, s] {
+            if (*over) return;
+            *over = true;
+            if (AdsInitializer* a = ref.get()) a->onShowComplete(p, s);
+            if (ended) ended(s == wf::adsdk::ShowCompletionState::Completed);
+        });
     };
     l.onFailure = [ref, over, ended](const std::string& p, wf::adsdk::ShowError e,
                                      const std::string& m) {
-        if (*over) return;
-        *over = true;
-        if (AdsInitializer* a = ref.get()) a->onShowFailure(p, e, m);
-        if (ended) ended(false);
+        wf::adsdk::MainThreadQueue::global().post([ref, over, ended, p, e, m] {
+            if (*over) return;
+            *over = true;
+            if (AdsInitializer* a = ref.get()) a->onShowFailure(p, e, m);
+            if (ended) ended(false);
+        });
     };
     network().show(placement, std::move(l));
 }
@@ -200,12 +217,11 @@ void AdsInitializer::LoadBannerAd() {
     if (!self) return;
     network().setBannerPosition(wf::adsdk::BannerPosition::TopCenter);
     wf::Ref<AdsInitializer> ref(self);
-    network().loadBanner(kBanner, {[ref] {
-                                       if (AdsInitializer* a = ref.get()) a->OnBannerLoaded();
-                                   },
-                                   [ref](const std::string& m) {
-                                       if (AdsInitializer* a = ref.get()) a->OnBannerError(m);
-                                   }});
+    network().loadBanner(
+        kBanner, {[ref] { onMainThread(ref, [](AdsInitializer& a) { a.OnBannerLoaded(); }); },
+                  [ref](const std::string& m) {
+                      onMainThread(ref, [m](AdsInitializer& a) { a.OnBannerError(m); });
+                  }});
 }
 
 void AdsInitializer::OnBannerLoaded() {

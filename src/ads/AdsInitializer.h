@@ -8,7 +8,8 @@
 
 // The game's side of the placement network: its interstitial, rewarded and banner placements.
 // The first one created lives for the whole process; a copy in a later scene hands every
-// operation to it. The network's listener calls reach it on the main thread.
+// operation to it. The network calls its listeners on worker threads; each call is handed to
+// the main thread before it is acted on.
 class AdsInitializer : public wf::Component {
 public:
     // Game ids per platform; empty ones are taken from the ad settings.

@@ -6,9 +6,10 @@
 
 #include "core/Coins.h"
 #include "core/PrefKeys.h"
+#include "platform/adsdk/MainThreadQueue.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/SceneManager.h"
-#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -52,8 +53,10 @@ wf::adsdk::ShowListener RewardRule::payOnCompletion() {
     wf::adsdk::ShowListener l;
     // Only the rewarded placement pays: an interstitial watched to the end earns nothing.
     l.onComplete = [](const std::string& placement, wf::adsdk::ShowCompletionState state) {
-        if (placement == kRewardedPlacement && state == wf::adsdk::ShowCompletionState::Completed)
-            applyForActiveScene();
+        if (placement != kRewardedPlacement || state != wf::adsdk::ShowCompletionState::Completed)
+            return;
+        // Called on the network's worker thread: the store and the scene are the main thread's.
+        wf::adsdk::MainThreadQueue::global().post([] { applyForActiveScene(); });
     };
     return l;
 }

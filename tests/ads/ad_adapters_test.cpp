@@ -84,8 +84,10 @@ protected:
 
 TEST_F(AdAdaptersTest, StartingLoadsBothPlacements) {
     EXPECT_TRUE(h.log().contains("Ads initialization complete."));
-    EXPECT_EQ(count("Ad loaded: Interstitial_Android"), 1);
-    EXPECT_EQ(count("Ad loaded: Rewarded_Android"), 1);
+    // Once or twice: a network that reports itself initialised before the adapter's first
+    // frame is told so again then.
+    EXPECT_GE(count("Ad loaded: Interstitial_Android"), 1);
+    EXPECT_GE(count("Ad loaded: Rewarded_Android"), 1);
     EXPECT_EQ(admob->_rewardedId, "test/rewarded") << "ad units come from the settings";
     EXPECT_EQ(placements->_gameId, "whiskerfield-android");
 }
@@ -456,6 +458,35 @@ TEST_F(AdAdaptersTest, OnScreenAdvertsCompleteOnlyWhenWatchedToTheEnd) {
         settle();
         EXPECT_EQ(coins(), c.coins);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Many requests in flight at once: their answers come from as many worker threads while the
+// main loop runs frames, and each completed video pays exactly once on the main thread.
+TEST_F(AdAdaptersTest, AnswersFromManyThreadsWhileTheGameRunsPayOncePerVideo) {
+    h.engine().scenes().loadScene("Gameplayfighting");
+    h.frames(1);
+    wf::Prefs::setInt("ToatlEarning", 0);
+    settings.delayMs = 2;
+    apply();
+    h.log().clear();
+    for (int round = 0; round < 40; ++round) {
+        admob->LoadRewardedAd();
+        admob->LoadInterstitialAd();
+        placements->ShowRewarde();
+        admob->ShowRewardedAd();
+        admob->ShowIntersitialAd();
+        placements->LoadBannerAd();
+        h.frames(1);
+    }
+    settle();
+    int paid =
+        count("rewared Player") + count("Rewarded ad rewarded the user. Type: coins, amount: 10.");
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(coins(), 50 * paid);
 }
 
 }  // namespace

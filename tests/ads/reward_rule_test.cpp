@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "ads/RewardRule.h"
-#include "platform/engine/Engine.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Prefs.h"
 #include "support/SceneHarness.h"
 
@@ -55,7 +55,8 @@ TEST(RewardRuleTest, OnTheFarmTheCarCountsAsNotReachedUntilTheFarmSaysSo) {
     RewardRule::setCarReachedProbe(nullptr);
 }
 
-// The placement network's results reach the game on the main thread only, after a frame.
+// The placement network on its own: its listeners run on its worker threads, and the reward
+// listener hands the payment to the main thread.
 class PlacementNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +88,7 @@ protected:
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
-TEST_F(PlacementNetworkTest, InitialisationIsHandedToTheMainThread) {
+TEST_F(PlacementNetworkTest, ListenersAreCalledOnTheNetworksOwnThreads) {
     settings(true);
     int completed = 0;
     std::thread::id calledOn;
@@ -98,12 +99,9 @@ TEST_F(PlacementNetworkTest, InitialisationIsHandedToTheMainThread) {
                           },
                           nullptr});
     network().waitForWorkers();
-    EXPECT_FALSE(network().isInitialized()) << "done on the worker, not yet delivered";
-    EXPECT_EQ(completed, 0);
-    h.frames(1);
-    EXPECT_TRUE(network().isInitialized());
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(calledOn, mainThread);
+    EXPECT_NE(calledOn, mainThread) << "as an outside SDK's: the caller hands them over";
+    EXPECT_TRUE(network().isInitialized());
 }
 
 TEST_F(PlacementNetworkTest, RefusedInitialisation) {

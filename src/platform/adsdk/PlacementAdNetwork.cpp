@@ -82,10 +82,7 @@ void PlacementAdNetwork::later(int delayMs, std::function<void()> deliver) {
     int times = answers == AdSettings::Answers::Twice ? 2 : 1;
     unsigned generation = generation_.load();
     workers_.after(delayMs, [this, generation, times, deliver = std::move(deliver)] {
-        for (int i = 0; i < times; ++i)
-            MainThreadQueue::global().post([this, generation, deliver] {
-                if (generation == generation_.load()) deliver();
-            });
+        for (int i = 0; i < times && generation == generation_.load(); ++i) deliver();
     });
 }
 
@@ -200,13 +197,19 @@ void PlacementAdNetwork::loadBanner(std::string placement, BannerLoadOptions opt
                   if (options.errorCallback) options.errorCallback(error);
                   return;
               }
-              bannerLoaded_ = placement;
+              {
+                  std::lock_guard lock(mutex_);
+                  bannerLoaded_ = placement;
+              }
               if (options.loadCallback) options.loadCallback();
           });
 }
 
 void PlacementAdNetwork::showBanner(std::string placement) {
-    if (bannerLoaded_.empty() || placement != bannerLoaded_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (bannerLoaded_.empty() || placement != bannerLoaded_) return;
+    }
     AdDisplay::Banner b;
     b.text = "Banner advert (" + placement + ")";
     b.position = bannerPosition_ == BannerPosition::TopLeft ? AdDisplay::BannerPosition::TopLeft
@@ -229,7 +232,10 @@ void PlacementAdNetwork::reset() {
     generation_.fetch_add(1);
     initialized_.store(false);
     setSettings(std::nullopt);
-    bannerLoaded_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        bannerLoaded_.clear();
+    }
     hideBanner();
     bannerPosition_ = BannerPosition::TopCenter;
 }

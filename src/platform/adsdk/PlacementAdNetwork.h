@@ -22,20 +22,21 @@ const char* toString(LoadError e);
 const char* toString(ShowError e);
 const char* toString(ShowCompletionState s);
 
-// Callbacks of an initialisation. They arrive on the main thread (through MainThreadQueue).
+// Callbacks of an initialisation. Like every listener of this network they are called on one of
+// its worker threads: whoever touches game state from them hands the work to the main thread.
 struct InitializationListener {
     std::function<void()> onComplete;
     std::function<void(InitializationError, const std::string& message)> onFailed;
 };
 
-// Callbacks of one load, on the main thread.
+// Callbacks of one load, on a worker thread.
 struct LoadListener {
     std::function<void(const std::string& placement)> onLoaded;
     std::function<void(const std::string& placement, LoadError, const std::string& message)>
         onFailed;
 };
 
-// Callbacks of one show, on the main thread, in this order: onStart, then onClick if the
+// Callbacks of one show, on worker threads, in this order: onStart, then onClick if the
 // player clicked, then onComplete; or onFailure alone.
 struct ShowListener {
     std::function<void(const std::string& placement)> onStart;
@@ -45,15 +46,15 @@ struct ShowListener {
         onFailure;
 };
 
-// Callbacks of a banner load, on the main thread.
+// Callbacks of a banner load, on a worker thread.
 struct BannerLoadOptions {
     std::function<void()> loadCallback;
     std::function<void(const std::string& message)> errorCallback;
 };
 
 // The simulated ad network whose adverts are addressed by placement name. It behaves like an
-// outside SDK: process-wide, its work finishes on worker threads, and every result is handed to
-// the main thread before anything of the game sees it. What it does is decided by AdSettings
+// outside SDK: process-wide, its work finishes on worker threads and its listeners are called
+// there. What it does is decided by AdSettings
 // (initialised, show, fill, answers, delay_ms, seconds); tests replace them with setSettings().
 // In a window (AdDisplay attached) a shown advert is on screen until the player closes it.
 class PlacementAdNetwork {
@@ -67,7 +68,7 @@ public:
 
     // Main thread. Asking again once initialised reports completion again.
     void initialize(std::string gameId, bool testMode, InitializationListener listener);
-    // Any thread. True once a completed initialisation has reached the main thread.
+    // Any thread. True once the network has completed an initialisation.
     bool isInitialized() const { return initialized_.load(); }
     // Main thread. Fetches the placement's advert.
     void load(std::string placement, LoadListener listener);
@@ -79,13 +80,13 @@ public:
     void loadBanner(std::string placement, BannerLoadOptions options);
     void showBanner(std::string placement);
     void hideBanner();
-    bool bannerShown() const { return bannerShown_; }
+    bool bannerShown() const { return bannerShown_; }  // main thread
 
     // The settings in force: the test override, else AdSettings::current().
     Settings settings() const;
     // Tests: replaces the settings (nullopt goes back to AdSettings::current()).
     void setSettings(std::optional<Settings> settings);
-    // Tests: waits until every request made so far has posted its result to the main thread.
+    // Tests: waits until every request made so far has called its listener.
     void waitForWorkers();
     // Tests: back to a fresh process: not initialised, default settings, no banner, and
     // results still on their way are dropped.
@@ -93,7 +94,7 @@ public:
 
 private:
     PlacementAdNetwork() = default;
-    // Runs `deliver` on the main thread after `delayMs` (as often as the settings' answers
+    // Runs `deliver` on a worker thread after `delayMs` (as often as the settings' answers
     // say), unless reset() came first.
     void later(int delayMs, std::function<void()> deliver);
     void finishShow(const std::string& placement, const ShowListener& listener,
@@ -104,8 +105,8 @@ private:
     mutable std::mutex mutex_;
     std::optional<Settings> override_;
     BannerPosition bannerPosition_ = BannerPosition::TopCenter;
-    std::string bannerLoaded_;  // the placement of the loaded banner, "" when none
-    bool bannerShown_ = false;
+    std::string bannerLoaded_;  // the placement of the loaded banner, "" when none (mutex_)
+    bool bannerShown_ = false;  // main thread
     // Last: the workers stop (and are joined) before anything they use goes.
     AdWorkers workers_;
 };
