@@ -56,7 +56,8 @@ void AdOverlay::drawBanners(const Viewport& v) {
         fill(renderer_, r, {250, 230, 120, 255});
         SDL_Rect edge{x, v.y + h - std::max(1, h / 16), w, std::max(1, h / 16)};
         fill(renderer_, edge, {120, 90, 20, 255});
-        text(b.text, std::max(8, h * 2 / 5), x + w / 2, v.y + h / 2, {60, 40, 10, 255});
+        // A third of the height keeps the line inside the standard 320-wide banner.
+        text(b.text, std::max(8, h / 3), x + w / 2, v.y + h / 2, {60, 40, 10, 255});
     }
 }
 
