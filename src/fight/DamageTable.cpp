@@ -1,5 +1,6 @@
 #include "fight/DamageTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -13,9 +14,11 @@ constexpr std::array<int, 15> kPlayerDivisors{8,  13, 18, 23, 27, 33, 37, 45,
 constexpr std::array<int, 15> kOpponentDivisors{10, 15, 35, 45,  45,  50,  70, 70,
                                                 90, 90, 95, 100, 110, 120, 130};
 
+// A level outside the table fights as the nearer end of it: mission 18 repeats with a fight, and
+// a fight that deals nothing could never end.
 float lookup(const std::array<int, 15>& divisors, int level) {
-    int i = level - kFirstLevel;
-    if (i < 0 || i >= static_cast<int>(divisors.size())) return 0.0f;
+    int last = static_cast<int>(divisors.size()) - 1;
+    int i = std::clamp(level - kFirstLevel, 0, last);
     return 1.0f / static_cast<float>(divisors[static_cast<std::size_t>(i)]);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // How much of a full bar one landed blow takes, by LevelCounter. Both sides' amounts are the
-// single-precision value of 1/N; levels outside 3..17 deal nothing, so the first two career
-// levels (and everything past the last) cannot be lost or won by blows.
+// single-precision value of 1/N; a level below 3 fights as level 3 and one above 17 as level 17,
+// so every fight the game can reach can be won and lost.
 class DamageTable {
 public:
     // An opponent's strike landing on the player's fighter.

@@ -6,16 +6,16 @@
 #include "fight/AchievementTable.h"
 #include "frontend/AudioScript.h"
 #include "frontend/Counter.h"
+#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/SceneManager.h"
-#include "platform/ui/Tween.h"
-#include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tween.h"
 #include "platform/ui/UIAnimation.h"
 
 wf::Ref<GameOverScript> GameOverScript::instance;
@@ -76,7 +76,8 @@ void GameOverScript::outcome() {
         int level = StaticVariables::LevelCounter;
         showAchievement(level);
 
-        int reward = level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kBet), 500) : 1000;
+        int reward =
+            level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kBet), 500) : 1000;
         if (_counter)
             _counter->Count(reward);
         else
@@ -88,9 +89,11 @@ void GameOverScript::outcome() {
         if (StaticVariables::islevellocked) {
             grow(LevelSuccess1);
             if (wf::Prefs::getInt(PrefKeys::kOpenLevelButtons) < kLevelButtons) {
-                wf::Prefs::setInt(PrefKeys::kOpenLevelButtons, wf::Prefs::getInt(PrefKeys::kOpenLevelButtons) + 1);
-                wf::Prefs::setInt(PrefKeys::kFightOnlyLevel,
-                                  Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kFightOnlyLevel), 1));
+                wf::Prefs::setInt(PrefKeys::kOpenLevelButtons,
+                                  wf::Prefs::getInt(PrefKeys::kOpenLevelButtons) + 1);
+                wf::Prefs::setInt(
+                    PrefKeys::kFightOnlyLevel,
+                    Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kFightOnlyLevel), 1));
                 StaticVariables::islevellocked = false;
             }
         } else {
@@ -145,8 +148,8 @@ void GameOverScript::click() {
 
 void GameOverScript::leaveTo(const char* scene) {
     click();
-    if (loading) loading->setActive(true);
-    wf::Engine::current().scenes().loadScene(scene);
+    // A cover over a scene that is not built would hide a screen that is still usable.
+    if (wf::Engine::current().scenes().loadScene(scene) && loading) loading->setActive(true);
 }
 
 void GameOverScript::Restart() {
@@ -155,10 +158,14 @@ void GameOverScript::Restart() {
 void GameOverScript::Next() {
     leaveTo("Gameplay");
 }
+// Both lead on in the fight-only mode, even after a win that cleared its flag: the next fight's
+// results must advance that mode's levels, not the career's.
 void GameOverScript::Restart1() {
+    StaticVariables::islevellocked = true;
     leaveTo("Gameplayfighting1");
 }
 void GameOverScript::NextStartScene() {
+    StaticVariables::islevellocked = true;
     leaveTo("Gameplayfighting1");
 }
 void GameOverScript::HomeButton() {

@@ -84,10 +84,20 @@ void GamePlayFighting::describe(wf::TypeBuilder<GamePlayFighting>& t) {
 void GamePlayFighting::awake() {
     player = gameObject().scene().findWithTag("Player");
     if (!player) wf::Log::warning("GamePlayFighting: no object tagged Player in the scene");
+    // A fresh fight: an outcome left from an earlier one must not decide or pay for this one's
+    // results (the fight-only loop never passes the mission scene, which also clears them).
+    wf::Prefs::setInt(PrefKeys::kLevelSuccess, 0);
+    wf::Prefs::setInt(PrefKeys::kTimesUp, 0);
     skin();
     nameFighters();
     dress();
-    wakePendingOpponents();
+    if (!wakePendingOpponents()) placeAgainst(levelOpponentSlot(StaticVariables::LevelCounter));
+}
+
+int GamePlayFighting::levelOpponentSlot(int levelCounter) {
+    constexpr int kFirstFightLevel = 3;
+    int level = levelCounter < kFirstFightLevel ? kFirstFightLevel : levelCounter;
+    return (level - kFirstFightLevel) % kSlots;
 }
 
 void GamePlayFighting::skin() {
@@ -148,11 +158,30 @@ void GamePlayFighting::dress() {
     if (owned(PrefKeys::kHelmetWithHairs)) wearOnHead(helmetwithhairs, cap, helmet);
 }
 
-void GamePlayFighting::wakePendingOpponents() {
+bool GamePlayFighting::wakePendingOpponents() {
+    bool any = false;
     for (const Country* c : CountryTable::bySlotOrder()) {
         std::string key(c->opponentKey);
-        if (wf::Prefs::getString(key) == key) placeAgainst(c->slot);
+        if (wf::Prefs::getString(key) != key) continue;
+        placeAgainst(c->slot);
+        any = true;
     }
+    return any;
+}
+
+bool GamePlayFighting::opponentAwake() const {
+    for (const auto& o : countreyroosters)
+        if (o && o->activeSelf()) return true;
+    return false;
+}
+
+void GamePlayFighting::placeFromButton(int slot) {
+    // One opponent per fight: a second one cannot join it, nor one be woken while paused.
+    if (wf::Time::timeScale() == 0.0f || opponentAwake()) {
+        wf::Log::warning("GamePlayFighting: an opponent is already in the fight or it is paused");
+        return;
+    }
+    placeAgainst(slot);
 }
 
 void GamePlayFighting::placeAgainst(int slot) {

@@ -11,7 +11,8 @@
 class AudioScript;
 
 // The fight scene's controller: dresses and places the player's fighter, wakes the pending
-// opponent, shows coins and bet, and runs the pause, settings and exit buttons.
+// opponent (or the level's own when none is pending), shows coins and bet, and runs the pause,
+// settings and exit buttons.
 class GamePlayFighting : public wf::Component {
 public:
     static constexpr int kSlots = 15;
@@ -50,13 +51,18 @@ public:
     void GameOver();
 
     // The fifteen placement buttons; registered under the Country table's operation names.
+    // They wake nobody while an opponent is awake or the fight is paused.
     template <int Slot>
     void placeSlot() {
-        placeAgainst(Slot);
+        placeFromButton(Slot);
     }
 
     // Wakes the opponent of a slot and puts the player's fighter on that slot's spot.
     void placeAgainst(int slot);
+
+    // The opponent a fight at this level meets when the store names none (fight-only levels,
+    // or the roster opened from the menu): the countries in slot order, level 3 the first.
+    static int levelOpponentSlot(int levelCounter);
 
     static void describe(wf::TypeBuilder<GamePlayFighting>& t);
 
@@ -64,7 +70,9 @@ private:
     void skin();
     void nameFighters();
     void dress();
-    void wakePendingOpponents();
+    bool wakePendingOpponents();  // false when no key is pending
+    bool opponentAwake() const;
+    void placeFromButton(int slot);
     void click();
     void showPanel(const wf::Ref<wf::GameObject>& panel, bool open);
     void setQuality(int level);

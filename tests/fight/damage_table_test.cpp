@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fight/DamageTable.h"
 #include "core/HealthBar.h"
+#include "fight/DamageTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Image.h"
@@ -40,11 +40,17 @@ TEST(DamageTable, BlowsToAnEmptyBarByLevel) {
     }
 }
 
-TEST(DamageTable, LevelsOutsideTheTableDealNothing) {
-    for (int level : {-1, 0, 1, 2, 18, 19, 1000}) {
-        SCOPED_TRACE(level);
-        EXPECT_EQ(DamageTable::toPlayer(level), 0.0f);
-        EXPECT_EQ(DamageTable::toOpponent(level), 0.0f);
+// Mission 18 repeats with a fight, and a fight that deals nothing never ends.
+TEST(DamageTable, LevelsOutsideTheTableFightAsItsNearerEnd) {
+    struct Case {
+        int level;
+        int asLevel;
+    } cases[] = {{-1, 3}, {0, 3}, {1, 3}, {2, 3}, {18, 17}, {19, 17}, {1000, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(DamageTable::toPlayer(c.level), DamageTable::toPlayer(c.asLevel));
+        EXPECT_EQ(DamageTable::toOpponent(c.level), DamageTable::toOpponent(c.asLevel));
+        EXPECT_GT(DamageTable::toOpponent(c.level), 0.0f);
     }
 }
 

@@ -8,8 +8,8 @@
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
 #include "fight/GamePlayFighting.h"
-#include "platform/reflection/Resources.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/Resources.h"
 #include "platform/store/Prefs.h"
 #include "support/SceneHarness.h"
 
@@ -131,22 +131,63 @@ TEST_F(FightSetupTest, EveryPendingOpponentWakesAndTheHighestSlotPlacesThePlayer
     EXPECT_LT(wf::Quat::angle(fighter.rotation(), spot.rotation()), 0.01f);
 }
 
-TEST_F(FightSetupTest, NoPendingOpponentLeavesEverybodyWhereTheSceneHasThem) {
-    start();
-    for (int slot = 0; slot < GamePlayFighting::kSlots; ++slot) EXPECT_FALSE(awake(slot)) << slot;
-    EXPECT_EQ(h.object("Fighter")->transform().position(), (wf::Vec3{-50, 0, 0}));
+// With no cat pending (a fight-only level, the roster opened from the menu) the fight still has
+// exactly one opponent: the level's own.
+TEST_F(FightSetupTest, NoPendingOpponentWakesTheLevelsOwnAlone) {
+    struct Case {
+        int level;
+        int slot;
+    } cases[] = {{3, 0}, {4, 1}, {17, 14}, {18, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StaticVariables::LevelCounter = c.level;
+        wf::test::SceneHarness fresh;
+        fresh.addScene("Arena", buildArena);
+        ASSERT_TRUE(fresh.load("Arena"));
+        for (int slot = 0; slot < GamePlayFighting::kSlots; ++slot)
+            EXPECT_EQ(fresh.object("Rival" + std::to_string(slot))->activeSelf(), slot == c.slot)
+                << slot;
+        EXPECT_EQ(fresh.object("Fighter")->transform().position(),
+                  fresh.object("Spot" + std::to_string(c.slot))->transform().position());
+    }
+    StaticVariables::LevelCounter = 1;
 }
 
-TEST_F(FightSetupTest, PlacementButtonsUseTheCountryTableSlots) {
-    start();
-    auto* g = h.get<GamePlayFighting>("Main Camera");
+// A placement button wakes its country's cat at its spot, but never a second cat into a fight,
+// and nothing while the fight is paused.
+TEST_F(FightSetupTest, PlacementButtonsUseTheCountryTableSlotsAndWakeOneCatOnly) {
     for (const Country& c : CountryTable::byNumberOrder()) {
         SCOPED_TRACE(c.placementOperation);
+        wf::test::SceneHarness fresh;
+        fresh.addScene("Arena", buildArena);
+        ASSERT_TRUE(fresh.load("Arena"));
+        for (int slot = 0; slot < GamePlayFighting::kSlots; ++slot)
+            fresh.object("Rival" + std::to_string(slot))->setActive(false);
+        auto* g = fresh.get<GamePlayFighting>("Main Camera");
+        wf::Time::setTimeScale(0);
         ASSERT_TRUE(g->call(c.placementOperation));
-        EXPECT_TRUE(awake(c.slot));
-        EXPECT_EQ(h.object("Fighter")->transform().position(),
-                  h.object("Spot" + std::to_string(c.slot))->transform().position());
+        EXPECT_FALSE(fresh.object("Rival" + std::to_string(c.slot))->activeSelf()) << "paused";
+        wf::Time::setTimeScale(1);
+        ASSERT_TRUE(g->call(c.placementOperation));
+        EXPECT_TRUE(fresh.object("Rival" + std::to_string(c.slot))->activeSelf());
+        EXPECT_EQ(fresh.object("Fighter")->transform().position(),
+                  fresh.object("Spot" + std::to_string(c.slot))->transform().position());
+        int other = (c.slot + 1) % GamePlayFighting::kSlots;
+        ASSERT_TRUE(g->call(CountryTable::findBySlot(other)->placementOperation));
+        EXPECT_FALSE(fresh.object("Rival" + std::to_string(other))->activeSelf());
+        EXPECT_EQ(fresh.object("Fighter")->transform().position(),
+                  fresh.object("Spot" + std::to_string(c.slot))->transform().position());
     }
+}
+
+// A fight starts with no outcome: a win or loss left in the store by an earlier fight would
+// otherwise decide and pay for this fight's results.
+TEST_F(FightSetupTest, AnOutcomeLeftByAnEarlierFightIsClearedWhenTheFightStarts) {
+    h.store().setInt("LevelSuccess", 1);
+    h.store().setInt("TimesUp", 2);
+    start();
+    EXPECT_EQ(h.store().getInt("LevelSuccess"), 0);
+    EXPECT_EQ(h.store().getInt("TimesUp"), 0);
 }
 
 TEST_F(FightSetupTest, SkinFollowsTheChosenFighterAndZeroKeepsTheCoat) {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "FighterFixture.h"
+#include "core/HealthBar.h"
 #include "core/StaticVariables.h"
 #include "fight/EnemyNewAI.h"
-#include "core/HealthBar.h"
 #include "platform/engine/Engine.h"
-#include "platform/objects/SceneManager.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/SceneHarness.h"
 
@@ -142,7 +142,7 @@ TEST_F(OpponentAITest, StrikesTakeTheLevelsDamageAndTheContactsEndPutsTheFootAwa
     struct Case {
         int level;
         float after;
-    } cases[] = {{3, 0.9f}, {17, 1 - 1.0f / 130}, {1, 1}, {2, 1}, {18, 1}};
+    } cases[] = {{3, 0.9f}, {17, 1 - 1.0f / 130}, {1, 0.9f}, {18, 1 - 1.0f / 130}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         StaticVariables::LevelCounter = c.level;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FighterFixture.h"
-#include "core/StaticVariables.h"
 #include "core/HealthBar.h"
+#include "core/StaticVariables.h"
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "platform/engine/Engine.h"
@@ -137,7 +137,7 @@ TEST_F(PlayerFighterTest, BlowsTakeTheLevelsDamageAndPlayOneReactionEach) {
     struct Case {
         int level;
         float after;
-    } cases[] = {{3, 1 - 1.0f / 8}, {17, 1 - 1.0f / 95}, {1, 1}, {2, 1}, {18, 1}};
+    } cases[] = {{3, 1 - 1.0f / 8}, {17, 1 - 1.0f / 95}, {1, 1 - 1.0f / 8}, {18, 1 - 1.0f / 95}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         StaticVariables::LevelCounter = c.level;
