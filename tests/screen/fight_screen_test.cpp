@@ -26,9 +26,9 @@ TEST_F(FightScreenTest, EveryRivalsNameStaysClearOfTheFighters) {
         for (const Country* c : CountryTable::bySlotOrder()) {
             std::string key(c->opponentKey), name(c->displayName);
             SCOPED_TRACE(std::string(scene) + " against " + key);
+            game.store().setString(key, key);  // the cat met on the farm
             ASSERT_TRUE(game.load(scene));
-            game.frames(2);
-            ASSERT_TRUE(game.press("Canvas/Rivals/" + key));
+            game.store().setString(key, "null");  // met and left
             game.frames(2);
             GameObject* rival = game.object("Opponents/" + key + "/EnemyRooster");
             GameObject* player = game.object("PlayerCat");
