@@ -374,6 +374,33 @@ TEST_F(GarageScene, LeavesWithAnOwnedSixthVehicleAndGoesHome) {
     ASSERT_TRUE(h.reachScene("StartScene"));
 }
 
+// Taps faster than the frames: paging stays on the list, a second yes sells nothing twice, and
+// the select operation on a locked vehicle offers it for sale instead of covering a garage that
+// goes nowhere.
+TEST_F(GarageScene, QuickTapsNeitherPagePastTheEndsNorSellTwiceNorFreezeOnALockedVehicle) {
+    open("Garage", 2500);
+    for (int i = 0; i < 8; ++i) garage()->RightButton();
+    EXPECT_EQ(garage()->selectedVehicle, 5);
+    EXPECT_EQ(garage()->BikeCount, 6);
+    for (int i = 0; i < 8; ++i) garage()->LeftButton();
+    EXPECT_EQ(garage()->selectedVehicle, 0);
+
+    page("Canvas/Right", 1);
+    garage()->yesButton();
+    garage()->yesButton();
+    EXPECT_EQ(h.store().getInt("Vehicle2"), 1);
+    EXPECT_EQ(coins(), 1500);
+
+    page("Canvas/Right", 1);
+    ASSERT_TRUE(garage()->isLocked);
+    garage()->NextButton();
+    EXPECT_FALSE(shown("Canvas/Loading"));
+    EXPECT_TRUE(shown("Canvas/UnlockDialog"));
+    h.frames(5);
+    EXPECT_EQ(h.sceneName(), "Garage");
+    EXPECT_EQ(h.store().hasKey("v"), false);
+}
+
 // The watch-a-video button plays the placement network's rewarded video, which pays nothing here.
 TEST_F(GarageScene, WatchAVideoPlaysTheRewardedVideoAndTakesNothing) {
     readyVideos(PlacementAdNetwork::ShowOutcome::Completed);
