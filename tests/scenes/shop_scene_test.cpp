@@ -458,4 +458,30 @@ TEST_F(ShopScenes, ALevelButtonStartsTheFightOnlyFightAtItsLevel) {
     ASSERT_TRUE(h.reachScene("MainMenu"));
 }
 
+// ---- The mission's vehicle chooser ----
+
+// The farm's car wears the body of the vehicle chosen in the garage; the garage's fourth to
+// sixth drive the first to third body again.
+TEST_F(ShopScenes, TheFarmCarShowsTheVehicleStoredByTheGarage) {
+    struct Case {
+        int stored;  // -1: nothing stored yet (the first case, on the fresh store)
+        const char* shown;
+        const char* line;
+    };
+    const char* bodies[] = {"Pickup", "Van", "Tractor"};
+    for (Case c :
+         {Case{-1, "Pickup", "Player_1 Selected....."}, Case{1, "Van", "Player_2 Selected....."},
+          Case{5, "Tractor", "Player_3 Selected....."}}) {
+        SCOPED_TRACE(c.stored);
+        if (c.stored >= 0) h.store().setInt("v", c.stored);
+        h.log().clear();
+        ASSERT_TRUE(h.load("Gameplay"));
+        h.frames(1);
+        for (const char* b : bodies)
+            EXPECT_EQ(shown((std::string("Car/Bodies/") + b).c_str()), std::string(b) == c.shown)
+                << b;
+        EXPECT_TRUE(h.log().contains(c.line));
+    }
+}
+
 }  // namespace
