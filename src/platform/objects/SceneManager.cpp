@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/Resources.h"
 #include "platform/reflection/SceneLoader.h"
 
 namespace wf {
@@ -56,7 +56,9 @@ const SceneManager::Entry* SceneManager::entry(std::string_view name) const {
     return nullptr;
 }
 
-bool SceneManager::exists(std::string_view name) const { return entry(name) != nullptr; }
+bool SceneManager::exists(std::string_view name) const {
+    return entry(name) != nullptr;
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < entries_.size(); ++i)
@@ -88,7 +90,9 @@ bool SceneManager::loadScene(int buildIndex) {
     return loadScene(name);
 }
 
-void SceneManager::reloadCurrent() { loadScene(activeSceneName()); }
+void SceneManager::reloadCurrent() {
+    loadScene(activeSceneName());
+}
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
     const Entry* e = entry(name);
@@ -111,9 +115,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
     return load;
 }
 
-std::string SceneManager::activeSceneName() const { return engine_.scene().name(); }
+std::string SceneManager::activeSceneName() const {
+    return engine_.scene().name();
+}
 
-int SceneManager::activeSceneBuildIndex() const { return engine_.scene().buildIndex(); }
+int SceneManager::activeSceneBuildIndex() const {
+    return engine_.scene().buildIndex();
+}
 
 void SceneManager::dontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object.transform().root()->gameObject();
@@ -159,6 +167,9 @@ void SceneManager::applyPending() {
     bool ready = true;
     std::optional<Json> parsed;
     if (a.parsed_.valid()) {
+        // Headless frames take no wall time: a parse finishing on its own would land on a frame
+        // that depends on the machine, so there the frame waits for it and a run repeats.
+        if (engine_.config().headless) a.parsed_.wait();
         ready = a.parsed_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (ready) {
             parsed = a.parsed_.get();
