@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "core/StaticVariables.h"
+#include "platform/base/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "support/TempDir.h"
+#include "whiskerfield/GameRunner.h"
+
+namespace wf::test {
+namespace {
+
+// `whiskerfield --headless` with no scene and no input: the boot scene and its demo script, from
+// launch through the title and the menu into a fight, a give-up, and home twice.
+TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
+    StaticVariables::reset();
+    StaticVariables::LevelCounter = 1;
+    StaticVariables::islevellocked = false;
+    TempDir dir;
+    GameOptions options;
+    options.headless = true;
+    options.seconds = 27;
+    options.seed = 1;
+    options.dataDir = dir.path();
+    LogCapture log;
+    ASSERT_EQ(runHeadless(options), 0);
+
+    EXPECT_EQ(log.countLevel(LogLevel::Error), 0) << "every scripted click found its button";
+    for (const char* step : {"AssetsLoadingScript_Start", "Main_Menu_scene_Loading_from_TapToPlay",
+                             "play3", "Pause", "gameover"})
+        EXPECT_TRUE(log.contains(step)) << step;
+    EXPECT_EQ(log.count("notificationpush"), 3) << "the menu, home from the results, the title";
+
+    auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
+    EXPECT_EQ(store->getInt("Firsttimeshow"), 1);
+    EXPECT_EQ(store->getInt("UnlockedLevels1"), 3);
+    EXPECT_EQ(store->getInt("TimesUp"), 3) << "given up";
+    EXPECT_EQ(store->getInt("LevelSuccess"), 0);
+    EXPECT_EQ(store->getInt("ToatlEarning"), 0) << "a give-up pays nothing";
+    StaticVariables::LevelCounter = 1;
+    StaticVariables::islevellocked = false;
+}
+
+}  // namespace
+}  // namespace wf::test
