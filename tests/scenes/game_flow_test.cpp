@@ -7,6 +7,7 @@
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -91,8 +92,93 @@ protected:
         h.seconds(2);  // the coins are counted in
     }
 
+    void axis(const char* name, float v) {
+        h.engine().service<wf::Input>().setVirtualAxis(name, v);
+    }
+    // Puts the farmer `back` metres south of an object and walks it north into it.
+    bool walkInto(const std::string& path, float back = 4) {
+        wf::Vec3 p = h.object(path)->transform().position();
+        h.object("Farmer")->transform().setPosition({p.x, 0, p.z - back});
+        axis("Vertical", 1);
+        bool reached = h.runUntil([&] { return !shown(path); }, 3);
+        axis("Vertical", 0);
+        return reached;
+    }
+    // From the results screen's success panel back onto the farm, the mission's panel closed.
+    void nextMission(int mission) {
+        ASSERT_TRUE(h.press("Canvas/LevelSuccess/Next"));
+        ASSERT_TRUE(h.reachScene("Gameplay"));
+        h.frames(1);
+        ASSERT_EQ(StaticVariables::LevelCounter, mission);
+        EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    }
+
     wf::test::SceneHarness h;
 };
+
+// The career as a new player plays it: a new game from the menu, missions 1 and 2 on the farm,
+// mission 3's cat met, the wheel, the roster and the fight won, and back on the farm with that
+// cat gone; the store checked on every screen.
+TEST_F(GameFlowTest, ACareerFromMissionOneToMissionThreesWonFightAndBackOnTheFarm) {
+    launchToTheMenu();
+    ASSERT_TRUE(h.press("Canvas/NewGame"));
+    ASSERT_TRUE(h.press("Canvas/NewGameDialogue/Panel/Yes"));
+    EXPECT_EQ(h.store().getInt("Firsttimeshow"), 0) << "a new game forgets everything";
+    ASSERT_TRUE(h.reachScene("Gameplay"));
+    h.frames(1);
+    EXPECT_EQ(StaticVariables::LevelCounter, 1);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 1);
+
+    // Mission 1: the coins and the target.
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    axis("Vertical", 1);
+    ASSERT_TRUE(h.runUntil([&] { return !shown("Objectives/Mission1Target"); }, 8));
+    axis("Vertical", 0);
+    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    h.seconds(2);
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), 6 * 10 + 1000 + 1000) << "target and results";
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 2);
+    nextMission(2);
+
+    // Mission 2: the pickup bought from the dealer and driven to the destination.
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    ASSERT_TRUE(walkInto("Objectives/Dealer", 15));
+    ASSERT_TRUE(h.runUntil([&] { return !h.object("Farmer")->activeSelf(); }, 2));
+    axis("Vertical", 1);
+    ASSERT_TRUE(h.runUntil([&] { return !shown("Level2/Destination"); }, 12));
+    axis("Vertical", 0);
+    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    h.seconds(2);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 3);
+    int coins = h.store().getInt("ToatlEarning");
+    nextMission(3);
+
+    // Mission 3: a cat, the wheel's bet, a fighter, the fight.
+    ASSERT_TRUE(shown("Cats/PakCat"));
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    ASSERT_TRUE(walkInto("Cats/PakCat/Target"));
+    EXPECT_EQ(h.store().getString("PakCat"), "PakCat");
+    ASSERT_TRUE(h.press("Canvas/Wheel/SpinButton"));
+    ASSERT_TRUE(h.reachScene("PlayerSelection", 30));
+    int bet = h.store().getInt("Bet");
+    EXPECT_GT(bet, 0);
+    h.frames(1);
+    ASSERT_TRUE(h.press("Canvas/PlayButton"));
+    ASSERT_TRUE(h.reachScene("Gameplayfighting"));
+    h.frames(1);
+    EXPECT_EQ(rival(), "Opponents/PakCat/EnemyRooster");
+    winTheFight();
+    EXPECT_TRUE(shown("Canvas/LevelSuccess"));
+    EXPECT_FALSE(shown("Canvas/LevelFail"));
+    EXPECT_EQ(h.store().getInt("PakCat"), 1);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 4);
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), coins + bet + 500);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels1"), 0) << "the fight-only mode stays untouched";
+
+    nextMission(4);
+    EXPECT_FALSE(shown("Cats/PakCat")) << "the defeated cat is gone from the farm";
+    EXPECT_EQ(h.store().getInt("LevelSuccess"), 0);
+}
 
 // The fight-only mode from a fresh store: two levels won one after the other, the mode's own
 // level key rising, each fight with one cat of the flow's choosing; then home.
