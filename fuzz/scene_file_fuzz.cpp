@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the scene-file reader: every input must either build a scene or be
-// refused with an error text, never crash.
+// refused with an error text, never crash. The input is read as a scene of the shipped scenes'
+// folder, so it may place the shipped templates and be a variant of a shipped scene.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (j.is_discarded()) return 0;
     wf::Engine engine;
     wf::Scene scene(engine, "Fuzz", 0);
-    auto error = wf::SceneLoader::build(scene, j, "fuzz.json", &engine.resources());
+    auto error =
+        wf::SceneLoader::build(scene, j, WF_ASSETS_DIR "/scenes/fuzz.json", &engine.resources());
     if (error && error->empty()) __builtin_trap();  // a refusal always says why
     return 0;
 }

@@ -23,7 +23,7 @@ private:
 
 TEST(AdSettingsTest, AFileSetsWhatReadsAndNamesWhatDoesNot) {
     struct Case {
-        const char* text;
+        std::string text;
         bool ok;
         const char* error;
         int delayMs;
@@ -40,9 +40,15 @@ TEST(AdSettingsTest, AFileSetsWhatReadsAndNamesWhatDoesNot) {
         {R"({"colour": "red"})", false, "\"colour\" does not read", 0, "test/rewarded"},
         {R"([1, 2])", false, "not a JSON object", 0, "test/rewarded"},
         {R"({"delay_ms": )", false, "not a JSON object", 0, "test/rewarded"},
+        {R"({"delay_ms": 4294967546})", false, "\"delay_ms\" does not read", 0, "test/rewarded"},
+        // The parser would stop at a NUL byte and drop what follows it without a word.
+        {std::string(R"({"delay_ms": 250})") + '\0' + R"({"rewarded_id": "my/rewarded"})", false,
+         "not a JSON object (it holds a NUL byte)", 0, "test/rewarded"},
+        {std::string(R"({"delay_ms": 250)") + '\0' + "}", false,
+         "not a JSON object (it holds a NUL byte)", 0, "test/rewarded"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.c_str());
         AdSettings s;
         std::string error;
         EXPECT_EQ(AdSettings::applyFile(c.text, s, error), c.ok);

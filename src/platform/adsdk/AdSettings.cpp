@@ -130,6 +130,11 @@ bool applyValue(std::string_view key, std::string_view value, AdSettings& s) {
 }  // namespace
 
 bool AdSettings::applyFile(const std::string& text, AdSettings& into, std::string& error) {
+    // The parser stops at a NUL byte: what follows it would be dropped without a word.
+    if (text.find('\0') != std::string::npos) {
+        error = "not a JSON object (it holds a NUL byte)";
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) {
         error = "not a JSON object";
