@@ -1,5 +1,8 @@
 // The progress store against a bare SQLite upsert on the same schema and pragmas, in one run.
 // Goals: a store write costs at most 1.2 x the bare upsert; a cached read at most 50 ns.
+// BM_SyncFullVsNormal prices what a save's surviving a power cut costs: the bare upsert with the
+// store's synchronous = FULL against the same upsert with NORMAL (which survives only a crash of
+// the game).
 // The *VsBare benchmarks interleave both sides call by call and print the ratio as a counter and
 // in the label, so a slow disk or a busy machine moves both sides alike.
 #include <benchmark/benchmark.h>
@@ -20,8 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Must stay the store's own schema, or the floor measures something else.
-constexpr const char* kFloorSetup =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+constexpr const char* kFloorSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL, "
     "CHECK (typeof(value) = 'text' OR (typeof(value) = 'integer' AND "
     "value BETWEEN -2147483648 AND 2147483647))) STRICT, WITHOUT ROWID";
@@ -49,10 +51,13 @@ private:
 // The floor: one connection, one prepared upsert, nothing else.
 class BareUpsert {
 public:
-    explicit BareUpsert(const std::filesystem::path& file) {
+    // `synchronous` is the store's FULL unless a benchmark prices another setting.
+    explicit BareUpsert(const std::filesystem::path& file, const char* synchronous = "FULL") {
         sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (sqlite3_exec(db_, kFloorSetup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        const std::string setup = std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = ") +
+                                  synchronous + "; " + kFloorSchema;
+        if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v3(db_, kFloorUpsert, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
                 SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(db_));
@@ -187,5 +192,29 @@ void BM_StoreReadVsBare(benchmark::State& state) {
     state.SetLabel(verdict(readNs, 50, "read", " ns"));
 }
 BENCHMARK(BM_StoreReadVsBare);
+
+void BM_SyncFullVsNormal(benchmark::State& state) {
+    TempFolder dir;
+    BareUpsert full(dir.path() / "full.sqlite", "FULL");
+    BareUpsert normal(dir.path() / "normal.sqlite", "NORMAL");
+    Clock::duration fullTime{}, normalTime{};
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = keyAt(static_cast<std::size_t>(i));
+        auto t0 = Clock::now();
+        full.write(key, i);
+        auto t1 = Clock::now();
+        normal.write(key, i);
+        auto t2 = Clock::now();
+        fullTime += t1 - t0;
+        normalTime += t2 - t1;
+        ++i;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["full_ns"] = nanos(fullTime) / n;
+    state.counters["normal_ns"] = nanos(normalTime) / n;
+    state.counters["full/normal"] = nanos(fullTime) / nanos(normalTime);
+}
+BENCHMARK(BM_SyncFullVsNormal);
 
 }  // namespace
