@@ -185,11 +185,15 @@ TEST_F(PlacementNetworkTest, ShowBeforeInitialisationFailsAndPaysNothing) {
 
 TEST_F(PlacementNetworkTest, ResetDropsResultsStillOnTheirWay) {
     initialise();
+    PlacementAdNetwork::Settings slow;
+    slow.initialises = true;
+    slow.delayMs = 300;  // still on their way when the reset comes
+    network().setSettings(slow);
     wf::Prefs::setInt("ToatlEarning", 350);
     network().show("Rewarded_Android", RewardRule::payOnCompletion());
-    settings(true);
     network().initialize("test-game", true, {});
     network().reset();
+    network().waitForWorkers();
     h.frames(1);
     EXPECT_FALSE(network().isInitialized());
     EXPECT_EQ(wf::Prefs::getInt("ToatlEarning"), 350);

@@ -1,8 +1,12 @@
 #include "platform/adsdk/AdWorkers.h"
 
+#include <atomic>
 #include <chrono>
+#include <iterator>
 #include <utility>
 #include <vector>
+
+#include "platform/adsdk/MainThreadQueue.h"
 
 namespace wf::adsdk {
 
@@ -22,15 +26,22 @@ void AdWorkers::after(int delayMs, std::function<void()> work) {
         }
     }
     Worker& w = workers_.emplace_back();
+    w.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     unsigned epoch = epoch_;
-    w.thread = std::thread([this, &w, epoch, delayMs, work = std::move(work)] {
+    // Numbered across every network of the process, in the order the requests were made.
+    static std::atomic<unsigned long long> requests{0};
+    unsigned long long request = ++requests;
+    w.thread = std::thread([this, &w, epoch, delayMs, request, work = std::move(work)] {
         bool cancelled;
         {
             std::unique_lock l(mutex_);
             cancelled = wake_.wait_for(l, std::chrono::milliseconds(delayMs),
                                        [&] { return epoch_ != epoch; });
         }
-        if (!cancelled) work();
+        if (!cancelled) {
+            MainThreadQueue::Order order(request);
+            work();
+        }
         std::lock_guard l(mutex_);
         w.done = true;
     });
@@ -51,6 +62,24 @@ void AdWorkers::joinAll() {
 
 void AdWorkers::waitIdle() {
     joinAll();
+}
+
+void AdWorkers::waitDue() {
+    for (;;) {
+        std::list<Worker> joining;
+        {
+            std::lock_guard lock(mutex_);
+            auto now = std::chrono::steady_clock::now();
+            for (auto it = workers_.begin(); it != workers_.end();) {
+                auto next = std::next(it);
+                // Moved between lists, not copied: the worker's thread holds a reference to it.
+                if (it->due <= now) joining.splice(joining.end(), workers_, it);
+                it = next;
+            }
+        }
+        if (joining.empty()) return;
+        for (Worker& w : joining) w.thread.join();
+    }
 }
 
 void AdWorkers::cancelAll() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -23,12 +24,16 @@ public:
     // Waits until every work asked so far (and what it asked in turn) has run or been dropped.
     // Not from a worker.
     void waitIdle();
+    // Waits for the work whose delay has run out by now, and for what it asked in turn with
+    // no delay left; work still sleeping goes on. Not from a worker.
+    void waitDue();
     // Wakes every sleeping worker and drops its work; waits for work already running.
     void cancelAll();
 
 private:
     struct Worker {
         std::thread thread;
+        std::chrono::steady_clock::time_point due;
         bool done = false;
     };
     void joinAll();

@@ -88,6 +88,9 @@ public:
     void setSettings(std::optional<Settings> settings);
     // Tests: waits until every request made so far has called its listener.
     void waitForWorkers();
+    // Main thread, once a frame (MainThreadPump): waits for the answers whose latency has run
+    // out, so that they reach the game in the same frame however loaded the machine is.
+    void waitForDueWork() { workers_.waitDue(); }
     // Tests: back to a fresh process: not initialised, default settings, no banner, and
     // results still on their way are dropped.
     void reset();

@@ -41,6 +41,9 @@ public:
     void setSettings(std::optional<Settings> settings);
     // Tests: waits until every callback asked so far has run.
     void waitForWorkers();
+    // Main thread, once a frame (MainThreadPump): waits for the answers whose latency has run
+    // out, so that they reach the game in the same frame however loaded the machine is.
+    void waitForDueWork() { workers_.waitDue(); }
     // Tests: back to a fresh process; callbacks still on their way are dropped.
     void reset();
 
