@@ -58,6 +58,7 @@ void MainMenu::describe(wf::TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::start() {
+    wf::Time::setTimeScale(1);  // home from a paused screen must not bring the pause along
     if (StaticVariables::islevellocked)
         StaticVariables::LevelCounter = levelOf(PrefKeys::kFightOnlyLevel, kFirstFightOnlyLevel);
     else

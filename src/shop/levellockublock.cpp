@@ -33,6 +33,7 @@ void levellockublock::describe(wf::TypeBuilder<levellockublock>& t) {
 
 void levellockublock::start() {
     instance = this;
+    wf::Time::setTimeScale(1);  // the farm's pause panel leads here too
     if (!wf::Prefs::hasKey(kOpenButtonsKey)) wf::Prefs::setInt(kOpenButtonsKey, 1);
     unlockedlevelnumbers = wf::Prefs::getInt(kOpenButtonsKey);
     for (const auto& b : buttons) {
