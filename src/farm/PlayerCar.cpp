@@ -1,5 +1,6 @@
 #include "farm/PlayerCar.h"
 
+#include "ads/AdsInitializer.h"
 #include "farm/Player.h"
 #include "frontend/AudioScript.h"
 #include "frontend/Counter.h"
@@ -43,7 +44,9 @@ void PlayerCar::describe(wf::TypeBuilder<PlayerCar>& t) {
         .op("Success", &PlayerCar::Success);
 }
 
-void PlayerCar::start() { instance = this; }
+void PlayerCar::start() {
+    instance = this;
+}
 
 void PlayerCar::onTriggerEnter(wf::Collider& other) {
     wf::GameObject& o = other.gameObject();
@@ -71,10 +74,25 @@ void PlayerCar::spendcoins() {
     int balance = wf::Prefs::getInt("ToatlEarning");
     if (balance < kOfferPrice) return;
     wf::Prefs::setInt("ToatlEarning", balance - kOfferPrice);
+    openCar();
+}
+
+void PlayerCar::openCar() {
     if (wf::GameObject* canvas = gameObject().scene().find("Canvas")) {
         if (wf::Transform* keys = canvas->transform().child(10)) keys->gameObject().setActive(true);
-        if (wf::Transform* offer = canvas->transform().child(11)) offer->gameObject().setActive(false);
+        if (wf::Transform* offer = canvas->transform().child(11))
+            offer->gameObject().setActive(false);
     }
+}
+
+void PlayerCar::watchad() {
+    AdsInitializer* ads = AdsInitializer::instance();
+    if (!ads) return;
+    wf::Ref<PlayerCar> self(this);
+    // The answer may come after the scene is gone: then there is no car to open.
+    ads->showRewardedThen([self](bool watched) {
+        if (watched && self) self->openCar();
+    });
 }
 
 void PlayerCar::carExit() {

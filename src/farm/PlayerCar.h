@@ -19,9 +19,15 @@ public:
 
     void CarMode1();
     void spendcoins();
-    void watchad() {}
+    // The offer's video: a rewarded video watched to the end opens the car as paying does,
+    // without taking coins; a skipped or failed one leaves the offer open.
+    void watchad();
     void carExit();
     void Success();
 
     static void describe(wf::TypeBuilder<PlayerCar>& t);
+
+private:
+    // Shows the car keys (child 10 of "Canvas") and closes the offer (child 11).
+    void openCar();
 };

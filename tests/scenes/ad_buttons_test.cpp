@@ -5,6 +5,7 @@
 
 #include "ads/AdsInitializer.h"
 #include "core/StaticVariables.h"
+#include "farm/PlayerCar.h"
 #include "game/GameSetup.h"
 #include "platform/adsdk/MainThreadQueue.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
@@ -63,6 +64,7 @@ TEST_F(AdButtonsTest, EveryWatchAVideoButtonShowsTheRewardedPlacementAndPaysByIt
         {"GameOver", {"Canvas/WatchAd"}, 350, 700},
         {"Garage", {"Canvas/WatchAd"}, 350, 350},
         {"PlayerSelection", {"Canvas/Countries/China", "Canvas/BuyDialog/WatchAd"}, 800, 800},
+        {"Gameplay", {"Canvas/WatchAdButton"}, 350, 550},  // the car not reached yet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -80,6 +82,36 @@ TEST_F(AdButtonsTest, EveryWatchAVideoButtonShowsTheRewardedPlacementAndPaysByIt
         EXPECT_EQ(h.log().count("Ad loaded: Rewarded_Android"), 1) << "reloaded after the show";
     }
     EXPECT_EQ(h.store().getInt("China"), 1) << "the roster's video pays for the fighter on offer";
+}
+
+// The farm's car offer: a video watched to the end opens the car as paying would, for free.
+TEST_F(AdButtonsTest, TheCarOffersVideoOpensTheCarOnlyWhenWatchedToTheEnd) {
+    for (auto outcome : {wf::adsdk::AdSettings::ShowOutcome::Skipped,
+                         wf::adsdk::AdSettings::ShowOutcome::Completed}) {
+        bool watched = outcome == wf::adsdk::AdSettings::ShowOutcome::Completed;
+        SCOPED_TRACE(watched);
+        wf::adsdk::AdSettings s;
+        s.initialises = true;
+        s.showOutcome = outcome;
+        PlacementAdNetwork::instance().setSettings(s);
+        h.store().setInt("ToatlEarning", 350);
+        ASSERT_TRUE(h.load("Gameplay"));
+        h.frames(2);
+        wf::Transform& canvas = h.object("Canvas")->transform();
+        wf::GameObject& offer = canvas.child(11)->gameObject();
+        wf::GameObject& keys = canvas.child(10)->gameObject();
+        ASSERT_EQ(&offer, h.object("Canvas/CarOffer"));
+        // As touching the car does: the offer opens and the car counts as reached.
+        offer.setActive(true);
+        keys.setActive(false);
+        h.get<PlayerCar>("Car")->iscarEnter = true;
+        h.frames(1);
+        ASSERT_TRUE(h.press("Canvas/CarOffer/WatchAd"));
+        settle();
+        EXPECT_EQ(keys.activeSelf(), watched);
+        EXPECT_EQ(offer.activeSelf(), !watched);
+        EXPECT_EQ(h.store().getInt("ToatlEarning"), 350) << "no coins once the car is reached";
+    }
 }
 
 }  // namespace
