@@ -230,3 +230,36 @@ TEST(SurvivorTest, ChildrenPutUnderASurvivorSurviveWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+int gAwake = 0;
+
+// Keeps its own object across scene loads as soon as it wakes, as the ad objects do.
+class KeepsItself : public Component {
+public:
+    void awake() override { Engine::current().scenes().dontDestroyOnLoad(gameObject()); }
+};
+
+class CountsAwake : public Component {
+public:
+    void awake() override { ++gAwake; }
+};
+
+TEST(SurvivorTest, AnObjectKeptWhileItWakesDoesNotMakeTheNextOneMissItsWake) {
+    Engine engine;
+    engine.scenes().registerScene("One", [](Scene& s) {
+        s.createObject("Before").addComponent<CountsAwake>();
+        auto& keeper = s.createObject("Keeper");
+        keeper.addComponent<KeepsItself>();
+        s.createObject("Child").transform().setParent(&keeper.transform());
+        s.createObject("After").addComponent<CountsAwake>();
+        s.createObject("Last").addComponent<CountsAwake>();
+    });
+    gAwake = 0;
+    ASSERT_TRUE(engine.scenes().loadNow("One"));
+    EXPECT_EQ(gAwake, 3);
+    EXPECT_NE(engine.find("Keeper/Child"), nullptr);
+}
+
+}  // namespace

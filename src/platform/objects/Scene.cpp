@@ -156,9 +156,13 @@ void Scene::sleepObject(GameObject& o) {
 void Scene::activate() {
     if (live_) return;
     live_ = true;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (o.activeInHierarchy_ && !o.destroyRequested_) wakeObject(o);
+    // A woken object may leave this scene (kept across loads, taking its children) or remove
+    // others: the slot moves on only while it still holds the object just woken, so the one that
+    // slid into it is not skipped. Waking twice does nothing.
+    for (size_t i = 0; i < objects_.size();) {
+        GameObject* o = objects_[i].get();
+        if (o->activeInHierarchy_ && !o->destroyRequested_) wakeObject(*o);
+        if (i < objects_.size() && objects_[i].get() == o) ++i;
     }
 }
 
