@@ -209,6 +209,11 @@ TEST_P(FightSceneTest, HomeFromThePauseLeavesWithTheTimeScaleStillZero) {
     h.addScene("Gameplay", [](wf::Scene&) {});
     start();
     ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
+    if (std::string(GetParam()) == "Gameplayfighting1") {
+        // The fight-only mode's arena has no way onto the career's farm.
+        EXPECT_FALSE(h.press("Canvas/PauseScreen/Home"));
+        return;
+    }
     ASSERT_TRUE(h.press("Canvas/PauseScreen/Home"));
     EXPECT_EQ(h.store().getString("UKCat"), "null");
     h.frames(1);
