@@ -198,10 +198,19 @@ void MainScript::start() {
 
     if (mission() < 3) return;
     for (auto& cat : countreyroosters) show(cat, true);
-    // A defeated cat (its key holds the integer 1) cannot be challenged again.
+    // A defeated cat (its key holds the integer 1) cannot be challenged again, unless every cat
+    // has been beaten: sixteen fight missions meet fifteen cats, and the last mission repeats,
+    // so a finished career would otherwise leave nobody to fight and only the clock to lose to.
+    int defeated = 0;
     for (const Country* c : CountryTable::bySlotOrder())
-        if (wf::Prefs::getInt(c->opponentKey) == 1)
-            if (wf::GameObject* cat = item(countreyroosters, c->slot)) cat->setActive(false);
+        if (wf::Prefs::getInt(c->opponentKey) == 1) ++defeated;
+    if (defeated < static_cast<int>(CountryTable::bySlotOrder().size())) {
+        for (const Country* c : CountryTable::bySlotOrder())
+            if (wf::Prefs::getInt(c->opponentKey) == 1)
+                if (wf::GameObject* cat = item(countreyroosters, c->slot)) cat->setActive(false);
+    } else {
+        wf::Log::info("MainScript: every cat has been beaten, all of them may be met again");
+    }
     restoreFarm();
 }
 

@@ -242,6 +242,38 @@ TEST_F(FarmSceneTest, DefeatedCatStaysHiddenAndAnAbandonedChoiceIsFreedAgain) {
     EXPECT_EQ(h.store().getInt("LevelSuccess"), 0);
 }
 
+// Every fight mission can be started: its first panel closes, a cat still free is met, the
+// wheel stores a bet and the roster follows. On the last mission every cat has been beaten on the
+// way there, and all of them are free again.
+TEST_F(FarmSceneTest, EveryFightMissionReachesTheRoster) {
+    static const char* const kCats[] = {"PakCat",     "Auscat",     "UAECat",       "IndiaCat",
+                                        "RussianCat", "UKCat",      "USACat",       "ChinaCat",
+                                        "BrazilCat",  "GermanyCat", "EgyptCat",     "FranceCat",
+                                        "IranCat",    "ItalyCat",   "SouthKoreaCat"};
+    for (int mission = 3; mission <= 18; ++mission) {
+        SCOPED_TRACE(mission);
+        // The cats of the missions before this one are beaten (all fifteen by mission 18).
+        for (int i = 0; i < 15; ++i)
+            h.store().setInt(kCats[i], i < mission - 3 || mission == 18 ? 1 : 0);
+        start(mission, 0);
+        const char* closer =
+            shown("Canvas/BuildDialogue") ? "Canvas/BuildDialogue/Later" : "Canvas/Objective/Ok";
+        ASSERT_TRUE(h.press(closer));
+        if (shown("Canvas/Objective")) {
+            ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+        }
+        const char* cat = kCats[mission == 18 ? 0 : mission - 3];
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(shown(std::string("Cats/") + kCats[i]), mission == 18 || i >= mission - 3)
+                << kCats[i];
+        ASSERT_TRUE(walkInto(std::string("Cats/") + cat + "/Target"));
+        EXPECT_EQ(h.store().getString(cat), cat);
+        ASSERT_TRUE(h.press("Canvas/Wheel/SpinButton"));
+        ASSERT_TRUE(h.runUntil([&] { return inScene("PlayerSelection"); }, 25));
+        EXPECT_GT(h.store().getInt("Bet"), 0);
+    }
+}
+
 TEST_F(FarmSceneTest, CatsStayAwayOnTheFirstTwoMissions) {
     start(2, 0);
     for (const char* cat : {"Cats/PakCat", "Cats/UKCat", "Cats/SouthKoreaCat"})
