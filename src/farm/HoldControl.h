@@ -18,6 +18,8 @@ public:
 
     void pointerDown(wf::Vec2) override { apply(value); }
     void pointerUp(wf::Vec2) override { apply(0); }
+    // The control's label shows only while its image does, so hidden pedals leave no words behind.
+    void lateUpdate() override;
 
     static void describe(wf::TypeBuilder<HoldControl>& t);
 

@@ -33,7 +33,13 @@ void TouchStick::onDisable() {
 }
 
 void TouchStick::set(wf::Vec2 axes) {
-    if (knob) knob->anchoredPosition = {axes.x * radius, axes.y * radius};
+    if (knob) {
+        if (!restKnown_) {
+            rest_ = knob->anchoredPosition;
+            restKnown_ = true;
+        }
+        knob->anchoredPosition = {rest_.x + axes.x * radius, rest_.y + axes.y * radius};
+    }
     if (wf::Engine* e = wf::Engine::currentOrNull()) {
         e->service<wf::Input>().setVirtualAxis(horizontalAxis, axes.x);
         e->service<wf::Input>().setVirtualAxis(verticalAxis, axes.y);

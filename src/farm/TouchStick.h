@@ -30,4 +30,8 @@ public:
 private:
     void move(wf::Vec2 p);
     void set(wf::Vec2 axes);
+
+    // Where the knob sits when the stick is let go, taken from the scene the first time it moves.
+    wf::Vec2 rest_{};
+    bool restKnown_ = false;
 };
