@@ -35,6 +35,22 @@ std::string checkSeconds(const std::string& text) {
     return {};
 }
 
+std::string checkMode(const std::string& text) {
+    AutoplayOptions::Mode mode;
+    return parseAutoplayMode(text, mode) ? std::string() : "must be career or fightonly";
+}
+
+// Minutes of autoplay: finite, in (0, a day].
+std::string checkMinutes(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    double value = std::strtod(begin, &end);
+    if (text.empty() || end != begin + text.size() || !std::isfinite(value) || value <= 0 ||
+        value > 1440)
+        return "must be a number of minutes more than 0 and at most 1440 (a day)";
+    return {};
+}
+
 std::string checkNotEmpty(const std::string& text) {
     return text.empty() ? "must not be empty" : std::string();
 }
@@ -77,6 +93,16 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
                                    "Run some frames in a window (offscreen without a display) "
                                    "and write the last one to this PNG file")
                         ->check(validator(checkNotEmpty, "FILE"));
+    std::string modeText;
+    double minutes = AutoplayOptions{}.minutes;
+    auto* autoOpt = app.add_option("--autoplay", modeText,
+                                   "Play the whole game headless from the boot scene: career or "
+                                   "fightonly")
+                        ->check(validator(checkMode, "MODE"));
+    auto* minutesOpt =
+        app.add_option("--minutes", minutes, "Autoplay: how many minutes of game time")
+            ->check(validator(checkMinutes, "MINUTES"));
+    minutesOpt->needs(autoOpt);
     app.add_option("--frames", shot.frames, "Screenshot: how many frames to run first")
         ->check(validator(checkFrames, "FRAMES"));
 
@@ -92,5 +118,12 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
     if (*dataOpt) options.dataDir = dataDir;
     if (*inputOpt) options.inputFile = inputFile;
     if (*shotOpt) out.screenshot = shot;
+    if (*autoOpt) {
+        AutoplayOptions a;
+        parseAutoplayMode(modeText, a.mode);
+        a.minutes = minutes;
+        out.autoplay = a;
+        options.headless = true;
+    }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "whiskerfield/Autoplay.h"
 #include "whiskerfield/GameRunner.h"
 #include "whiskerfield/WindowRunner.h"
 
@@ -11,6 +12,7 @@
 struct CommandLine {
     GameOptions game;
     std::optional<ScreenshotOptions> screenshot;
+    std::optional<AutoplayOptions> autoplay;  // set by --autoplay, which runs headless
 
     // The longest headless run asked for: a day of game time.
     static constexpr double kMaxSeconds = 86400;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "whiskerfield/Autoplay.h"
 #include "whiskerfield/CommandLine.h"
 #include "whiskerfield/GameRunner.h"
 #include "whiskerfield/PrefsCommand.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto code = CommandLine::parse(args, line, std::cout, std::cerr)) return *code;
 
+    if (line.autoplay) return runAutoplay(line.game, *line.autoplay, std::cout);
     if (line.screenshot) return runScreenshot(line.game, *line.screenshot);
     if (!line.game.headless) return runWindowed(line.game);
     return runHeadless(line.game);

@@ -43,6 +43,10 @@ TEST(CommandLine, RefusesWhatWouldRunWrongWithAShortMessage) {
         {{"--frames", "0"}, "from 1 to 100000"},
         {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
         {{"--bogus"}, "--bogus"},
+        {{"--autoplay", "farm"}, "career or fightonly"},
+        {{"--autoplay", "career", "--minutes", "nan"}, "a number of minutes"},
+        {{"--autoplay", "career", "--minutes", "1441"}, "at most 1440"},
+        {{"--minutes", "5"}, "--autoplay"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
@@ -69,6 +73,14 @@ TEST(CommandLine, TakesTheValuesItChecks) {
     ASSERT_EQ(small.code, std::nullopt) << small.err;
     EXPECT_EQ(small.line.game.seconds, 0.5f);
     EXPECT_EQ(small.line.game.seed, 0u);
+    EXPECT_FALSE(small.line.autoplay);
+
+    Parsed autoplay = parse({"--autoplay", "fightonly", "--minutes", "2.5"});
+    ASSERT_EQ(autoplay.code, std::nullopt) << autoplay.err;
+    ASSERT_TRUE(autoplay.line.autoplay);
+    EXPECT_EQ(autoplay.line.autoplay->mode, AutoplayOptions::Mode::FightOnly);
+    EXPECT_EQ(autoplay.line.autoplay->minutes, 2.5);
+    EXPECT_TRUE(autoplay.line.game.headless) << "autoplay runs without a window";
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+#include "whiskerfield/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "core/HealthBar.h"
+#include "farm/TargetArrow.h"
+#include "game/GameSetup.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/objects/Transform.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+
+bool parseAutoplayMode(const std::string& text, AutoplayOptions::Mode& mode) {
+    if (text == "career")
+        mode = AutoplayOptions::Mode::Career;
+    else if (text == "fightonly")
+        mode = AutoplayOptions::Mode::FightOnly;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+using wf::GameObject;
+
+std::string clock(double seconds) {
+    char text[32];
+    const int whole = static_cast<int>(seconds);
+    std::snprintf(text, sizeof text, "%02d:%02d.%d", whole / 60, whole % 60,
+                  static_cast<int>((seconds - whole) * 10));
+    return text;
+}
+
+std::map<std::string, std::string> snapshot(const wf::PreferenceStore& store) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : store.entries())
+        all[e.key] = e.isInt ? "i" + std::to_string(e.intValue) : "s" + e.stringValue;
+    return all;
+}
+
+// Buttons that open outside pages or quit: never pressed by the player.
+bool offLimits(const std::string& name) {
+    static const std::set<std::string> kNames{"RateUs", "MoreGames", "Privacy", "Policy"};
+    return kNames.count(name) > 0;
+}
+
+class Player {
+public:
+    Player(wf::Engine& engine, const AutoplayOptions& options, std::uint64_t seed)
+        : engine_(engine), options_(options), rng_(static_cast<std::mt19937::result_type>(seed)) {}
+
+    int won = 0;
+    int lost = 0;
+
+    // Called every frame with the scene's time in it.
+    void step(const std::string& scene, double inScene) {
+        if (scene != scene_) {
+            scene_ = scene;
+            outcomeTaken_ = false;
+            lastStrike_ = -1;
+            stuckSince_ = 0;
+            setAxes(0, 0);
+        }
+        inScene_ = inScene;
+        if (scene == "StartScene")
+            press("Canvas/Play");
+        else if (scene == "MainMenu")
+            menu();
+        else if (scene == "Gameplay")
+            farm();
+        else if (scene == "PlayerSelection")
+            roster();
+        else if (scene == "Gameplayfighting" || scene == "Gameplayfighting1")
+            fight();
+        else if (scene == "GameOver")
+            results();
+        else if (scene == "LevelSelection")
+            levels();
+        else if (scene == "Garage")
+            press("Canvas/Home");
+        // A scene this policy cannot get out of: any usable button, drawn from the seed.
+        if (inScene - stuckSince_ > 120) {
+            stuckSince_ = inScene;
+            anyButton();
+        }
+    }
+
+private:
+    bool shown(const std::string& path) {
+        GameObject* o = engine_.find(path);
+        return o && o->activeInHierarchy();
+    }
+    bool press(const std::string& path) {
+        GameObject* o = engine_.find(path);
+        auto* b = o ? o->getComponent<wf::Button>() : nullptr;
+        return b && b->usable() && b->press();
+    }
+    void setAxes(float horizontal, float vertical) {
+        auto& input = engine_.service<wf::Input>();
+        input.setVirtualAxis("Horizontal", horizontal);
+        input.setVirtualAxis("Vertical", vertical);
+    }
+
+    void menu() {
+        if (shown("Canvas/PrivacyDialog")) {
+            press("Canvas/PrivacyDialog/Panel/Accept");
+            return;
+        }
+        if (options_.mode == AutoplayOptions::Mode::FightOnly) {
+            press("Canvas/FightOnly");
+            return;
+        }
+        if (shown("Canvas/NewGameDialogue")) {
+            press("Canvas/NewGameDialogue/Panel/Yes");
+            return;
+        }
+        // A career already on the store goes on; otherwise a new one starts.
+        if (!press("Canvas/Continue")) press("Canvas/NewGame");
+    }
+
+    void farm() {
+        for (const char* dialog : {"Canvas/Objective/Ok", "Canvas/Help/Ok",
+                                   "Canvas/PauseScreen/Resume", "Canvas/Settings/Ok"})
+            if (press(dialog)) return;
+        if (shown("Canvas/BuildDialogue") &&
+            (press("Canvas/BuildDialogue/Build") || press("Canvas/BuildDialogue/Later")))
+            return;
+        if (shown("Canvas/CarOffer") &&
+            (press("Canvas/CarOffer/Pay") || press("Canvas/CarOffer/Close")))
+            return;
+        if (shown("Canvas/Wheel")) {
+            setAxes(0, 0);
+            press("Canvas/Wheel/SpinButton");
+            return;
+        }
+        GameObject* arrow = engine_.find("TargetArrow");
+        auto* pointer = arrow ? arrow->getComponent<TargetArrow>() : nullptr;
+        GameObject* farmer = engine_.find("Farmer");  // found only while shown
+        GameObject* car = engine_.find("Car");
+        const bool driving = !farmer && car;  // the farmer is hidden while he drives
+        GameObject* me = driving ? car : farmer;
+        if (!pointer || !me) return setAxes(0, 0);
+        // The car's dealer first, when he waits; then what the arrow points at.
+        GameObject* target = driving ? nullptr : engine_.find("Objectives/Dealer");
+        if (!target) target = pointer->nearest(me->transform().position());
+        if (!target) return setAxes(0, 0);
+        wf::Vec3 to = target->transform().position() - me->transform().position();
+        to.y = 0;
+        const float length = std::sqrt(to.x * to.x + to.z * to.z);
+        if (length < 1e-3f) return setAxes(0, 0);
+        if (!driving) return setAxes(to.x / length, to.z / length);
+        // Steer the car's nose onto the target: the sign of the turn from forward to the target.
+        wf::Vec3 f = car->transform().forward();
+        const float cross = f.z * to.x - f.x * to.z;  // > 0: the target is to the right
+        const float dot = (f.x * to.x + f.z * to.z) / length;
+        setAxes(std::clamp(cross / length * 2, -1.0f, 1.0f), dot < -0.2f ? 0.4f : 1.0f);
+    }
+
+    void roster() {
+        if (press("Canvas/NotEnoughCoins/Ok") || press("Canvas/NotEnoughCoinsShop/Ok")) return;
+        press("Canvas/PlayButton");
+    }
+
+    std::string rival() {
+        GameObject* opponents = engine_.find("Opponents");
+        if (!opponents) return {};
+        for (wf::Transform* group : opponents->transform().children()) {
+            std::string path = "Opponents/" + group->gameObject().name() + "/EnemyRooster";
+            if (shown(path)) return path;
+        }
+        return {};
+    }
+
+    void fight() {
+        for (const char* dialog : {"Canvas/PauseScreen/Resume", "Canvas/Settings/Ok"})
+            if (press(dialog)) return;
+        if (shown("Canvas/SpecialOffer") && (press("Canvas/SpecialOffer/SpendMoney"))) return;
+        std::string cat = rival();
+        GameObject* me = engine_.find("PlayerCat");
+        if (cat.empty() || !me) return;
+        GameObject* them = engine_.find(cat);
+        wf::Vec3 d = them->transform().position() - me->transform().position();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        // Strike when the cat is within reach, one blow at a time; close in when it keeps away.
+        if (distance <= 2.3f && inScene_ - lastStrike_ >= 0.6) {
+            static const char* const kStrikes[] = {"Canvas/Controls/Punch", "Canvas/Controls/Kick",
+                                                   "Canvas/Controls/Headbutt"};
+            press(kStrikes[strikes_++ % 3]);
+            lastStrike_ = inScene_;
+        }
+        setAxes(distance > 4 ? (d.x > 0 ? 1.0f : -1.0f) : 0, 0);
+    }
+
+    void results() {
+        if (inScene_ < 2.5) return;  // the coins are counted in first
+        if (!outcomeTaken_) {
+            if (shown("Canvas/LevelSuccess") || shown("Canvas/LevelSuccess1"))
+                ++won, outcomeTaken_ = true;
+            else if (shown("Canvas/LevelFail") || shown("Canvas/LevelFail1"))
+                ++lost, outcomeTaken_ = true;
+        }
+        for (const char* next : {"Canvas/LevelSuccess/Next", "Canvas/LevelSuccess1/NextStartScene",
+                                 "Canvas/LevelFail/Restart", "Canvas/LevelFail1/Restart1"})
+            if (press(next)) return;
+    }
+
+    void levels() {
+        for (int level = 15; level >= 1; --level)
+            if (press("Canvas/Levels/Level" + std::to_string(level))) return;
+        press("Canvas/Home");
+    }
+
+    void anyButton() {
+        std::vector<wf::Button*> usable;
+        for (const auto& o : engine_.scene().objects()) {
+            if (!o->activeInHierarchy() || offLimits(o->name())) continue;
+            if (auto* b = o->getComponent<wf::Button>(); b && b->usable()) usable.push_back(b);
+        }
+        if (!usable.empty()) usable[rng_() % usable.size()]->press();
+    }
+
+    wf::Engine& engine_;
+    AutoplayOptions options_;
+    std::mt19937 rng_;
+    std::string scene_;
+    double inScene_ = 0;
+    double lastStrike_ = -1;
+    double stuckSince_ = 0;
+    unsigned strikes_ = 0;
+    bool outcomeTaken_ = false;
+};
+
+}  // namespace
+
+int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::ostream& out) {
+    const std::uint64_t seed = game.seed.value_or(1);
+    wf::Random::seed(seed);
+    // Only the player's lines are printed; engine errors are counted and shown with the time.
+    int errors = 0;
+    double now = 0;
+    int sink = wf::Log::addSink([&](const wf::LogLine& line) {
+        if (line.level == wf::LogLevel::Error || line.level == wf::LogLevel::Exception) {
+            ++errors;
+            out << "autoplay: " << clock(now) << " error: " << line.text << '\n';
+        }
+    });
+    auto store = wf::PreferenceStore::open(wf::DataFolders::storeFile(game.dataDir));
+    wf::Prefs::bind(store.get());
+    const auto before = snapshot(*store);
+
+    registerGameTypes();
+    wf::Engine engine;
+    installEngineSystems(engine);
+    startAdNetworks(engine, wf::DataFolders::storeFile(game.dataDir).parent_path());
+    const std::string first = game.scene.empty() ? engine.scenes().nameAt(0) : game.scene;
+    const char* mode = autoplay.mode == AutoplayOptions::Mode::Career ? "career" : "fightonly";
+    out << "autoplay: " << mode << ", seed " << seed << ", " << autoplay.minutes << " minutes\n";
+    int code = 0;
+    std::set<std::string> visited;
+    int changes = 0;
+    Player player(engine, autoplay, seed);
+    if (first.empty() || !engine.scenes().loadNow(first)) {
+        code = 1;
+    } else {
+        const double end = engine.time().realtime + autoplay.minutes * 60 - 1e-9;
+        std::string scene;
+        double entered = 0;
+        while (engine.time().realtime < end && !engine.quitRequested()) {
+            now = engine.time().realtime;
+            std::string active = engine.scenes().activeSceneName();
+            if (active != scene) {
+                scene = active;
+                entered = now;
+                visited.insert(scene);
+                ++changes;
+                out << "autoplay: " << clock(now) << " scene " << scene << '\n';
+            }
+            player.step(scene, now - entered);
+            engine.frame();
+        }
+        now = engine.time().realtime;
+    }
+    const auto after = snapshot(*store);
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : after)
+        if (auto it = before.find(key); it == before.end() || it->second != value)
+            changed.push_back(key);
+    for (const auto& [key, value] : before)
+        if (!after.count(key)) changed.push_back(key);
+    std::sort(changed.begin(), changed.end());
+    std::string keys;
+    for (const auto& k : changed) keys += (keys.empty() ? "" : " ") + k;
+    out << "autoplay: summary: " << clock(now) << " played, " << changes << " scene changes over "
+        << visited.size() << " scenes, missions won " << player.won << " and lost " << player.lost
+        << ", coins " << store->getInt("ToatlEarning") << ", " << errors << " errors, "
+        << changed.size() << " store keys changed" << (keys.empty() ? "" : ": " + keys) << '\n';
+    wf::Prefs::bind(nullptr);
+    wf::Log::removeSink(sink);
+    return code != 0 ? code : (errors > 0 ? 1 : 0);
+}
