@@ -257,4 +257,34 @@ TEST_F(GameFlowTest, AGiveUpAfterAWinPaysNothingAndShowsTheFailure) {
     EXPECT_EQ(awakeRivals(), 1);
 }
 
+// The last mission repeats: its fight can be won (blows still take health at level 18), the
+// level stays 18 while the career's key grows, and the farm comes back without that cat.
+TEST_F(GameFlowTest, MissionEighteensFightIsWonAndTheMissionRepeats) {
+    h.store().setInt("Firsttimeshow", 1);
+    h.store().setInt("UnlockedLevels", 18);
+    ASSERT_TRUE(h.load("MainMenu"));
+    h.frames(1);
+    EXPECT_EQ(StaticVariables::LevelCounter, 18);
+    ASSERT_TRUE(h.press("Canvas/Continue"));
+    ASSERT_TRUE(h.reachScene("Gameplay"));
+    h.frames(1);
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));  // nothing is left to build
+    ASSERT_TRUE(shown("Cats/UKCat"));
+    ASSERT_TRUE(walkInto("Cats/UKCat/Target"));
+    ASSERT_TRUE(h.press("Canvas/Wheel/SpinButton"));
+    ASSERT_TRUE(h.reachScene("PlayerSelection", 30));
+    h.frames(1);
+    ASSERT_TRUE(h.press("Canvas/PlayButton"));
+    ASSERT_TRUE(h.reachScene("Gameplayfighting"));
+    h.frames(1);
+    EXPECT_EQ(rival(), "Opponents/UKCat/EnemyRooster");
+    winTheFight();
+    EXPECT_TRUE(shown("Canvas/LevelSuccess"));
+    EXPECT_EQ(StaticVariables::LevelCounter, 18);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 19);
+
+    nextMission(18);
+    EXPECT_FALSE(shown("Cats/UKCat"));
+}
+
 }  // namespace
