@@ -274,6 +274,36 @@ TEST_F(FarmSceneTest, EveryFightMissionReachesTheRoster) {
     }
 }
 
+// A farm scene that lost a part, a site marker, a decoration holder and the name of a cat: one
+// line names each, and mission 10 still restores, builds over the gap and meets its cats.
+TEST_F(FarmSceneTest, MissingFarmPiecesAreNamedOnceAndTheMissionPlaysOn) {
+    StaticVariables::LevelCounter = 10;
+    h.store().setInt("ToatlEarning", 600);
+    ASSERT_TRUE(h.load("Gameplay"));
+    main().constructionprocess[3] = {};      // the part this mission builds
+    main().constructionechievement[3] = {};  // the marker it shows and the build hides
+    h.object("strt2con")->setName("strt2con (old)");
+    h.object("Cats/UKCat")->setName("UkCat");
+    h.frames(1);
+
+    for (const char* line :
+         {"MainScript: farm part 3 is missing", "MainScript: farm marker 3 is missing",
+          "MainScript: no strt2con in the scene", "MainScript: the cat UKCat is named UkCat"})
+        EXPECT_EQ(h.log().count(line), 1) << line;
+    EXPECT_TRUE(shown("Farm/Part10")) << "the rest of the farm is restored";
+
+    ASSERT_TRUE(h.press("Canvas/BuildDialogue/Build"));
+    h.seconds(4);
+    EXPECT_EQ(coins(), 100);
+    ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Objective"); }, 4));
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    EXPECT_FALSE(walkInto("Cats/UkCat/Target")) << "no country goes by that name";
+    EXPECT_FALSE(shown("Canvas/Wheel"));
+    ASSERT_TRUE(walkInto("Cats/PakCat/Target"));
+    EXPECT_TRUE(shown("Canvas/Wheel"));
+    EXPECT_EQ(h.log().count("MainScript: farm part 3 is missing"), 1) << "said once, not per use";
+}
+
 TEST_F(FarmSceneTest, CatsStayAwayOnTheFirstTwoMissions) {
     start(2, 0);
     for (const char* cat : {"Cats/PakCat", "Cats/UKCat", "Cats/SouthKoreaCat"})
