@@ -25,10 +25,16 @@ void TouchStick::move(wf::Vec2 p) {
 }
 
 void TouchStick::pointerUp(wf::Vec2) {
-    set({0, 0});
+    release();
 }
 
 void TouchStick::onDisable() {
+    release();
+}
+
+void TouchStick::release() {
+    if (!held_) return;
+    held_ = false;
     set({0, 0});
 }
 

@@ -20,8 +20,13 @@ public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
 
-    void pointerDown(wf::Vec2 p) override { move(p); }
-    void pointerDrag(wf::Vec2 p) override { move(p); }
+    void pointerDown(wf::Vec2 p) override {
+        held_ = true;
+        move(p);
+    }
+    void pointerDrag(wf::Vec2 p) override {
+        if (held_) move(p);
+    }
     void pointerUp(wf::Vec2 p) override;
     void onDisable() override;
 
@@ -30,8 +35,12 @@ public:
 private:
     void move(wf::Vec2 p);
     void set(wf::Vec2 axes);
+    void release();
 
     // Where the knob sits when the stick is let go, taken from the scene the first time it moves.
     wf::Vec2 rest_{};
     bool restKnown_ = false;
+    // Whether the pointer holds the stick: only then are the axes the stick's to give back, so
+    // hiding an idle stick leaves the keys' axes alone.
+    bool held_ = false;
 };

@@ -118,6 +118,16 @@ TEST_F(FarmSceneTest, MissionTwoPaysTheDealerThenDrivesToTheDestination) {
     EXPECT_EQ(coins(), 20 + 3 * 10) << "the road's three coins, by car";
 }
 
+// Hiding the idle walking stick at the switch must not let go of the key the player holds.
+TEST_F(FarmSceneTest, AKeyHeldFromTheDealerOnDrivesTheCarToTheDestination) {
+    start(2, 1000);
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    axis("Vertical", 1);
+    ASSERT_TRUE(h.runUntil([&] { return !farmer().activeSelf(); }, 6));
+    ASSERT_TRUE(h.runUntil([&] { return inScene("GameOver"); }, 15));
+    EXPECT_EQ(h.store().getInt("LevelSuccess"), 1);
+}
+
 TEST_F(FarmSceneTest, MissionFiveMeetsTheUKCatSpinsForTheBetAndOpensTheRoster) {
     start(5, 0);
     ASSERT_TRUE(h.press("Canvas/BuildDialogue/Later"));
