@@ -73,6 +73,7 @@ TEST_P(ShippedSceneTree, BuildsTheRecordedObjectsAndFields) {
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedSceneTree,
                          ::testing::Values("Gameplayfighting", "Gameplayfighting1", "GameOver",
                                            "Boot", "StartScene", "MainMenu", "CharacterSelection",
-                                           "PlayerSelection", "Garage", "LevelSelection"));
+                                           "PlayerSelection", "Garage", "LevelSelection",
+                                           "Gameplay"));
 
 }  // namespace
