@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
@@ -69,6 +76,46 @@ TEST(Autoplay, PlaysEachModeFromTheBootSceneAndRepeatsItself) {
                 << x->entries()[i].key;
         }
     }
+}
+
+// Ten kills of a career at random moments, each followed by a restart from the same folder:
+// every run goes on from what the store holds, and nothing another reader saw committed is lost.
+TEST(Autoplay, ACareerKilledTenTimesGoesOnFromTheStoreAndLosesNothing) {
+    wf::test::TempDir dir;
+    const auto file = wf::DataFolders::storeFile(dir.path());
+    std::mt19937 rng(15);
+    int reached = 0;             // the highest level a reader saw committed
+    std::set<std::string> seen;  // every key a reader saw
+    for (int round = 0; round < 10; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            play(AutoplayOptions::Mode::Career, static_cast<std::uint64_t>(round + 1), 600,
+                 dir.path());
+            _exit(0);
+        }
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(300 + static_cast<int>(rng() % 2700));
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) continue;
+            auto reader = wf::PreferenceStore::open(file);  // reads; the game holds the writing
+            reached = std::max(reached, reader->getInt("UnlockedLevels"));
+            for (const auto& e : reader->entries()) seen.insert(e.key);
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the run ended by itself";
+
+        auto after = wf::PreferenceStore::open(file);
+        EXPECT_TRUE(after->saving()) << "round " << round << ": " << after->notSavingReason();
+        EXPECT_GE(after->getInt("UnlockedLevels"), reached) << "round " << round;
+        for (const std::string& key : seen)
+            EXPECT_TRUE(after->hasKey(key)) << key << ", round " << round;
+    }
+    EXPECT_GE(reached, 4) << "the restarts went on from the store instead of starting over";
 }
 
 }  // namespace
