@@ -287,12 +287,15 @@ void AdMob::ShowRewardedAd() {
     if (!self || !self->_rewardedAd || !self->_rewardedAd->canShowAd()) return;
     unsigned show = ++self->rewardedShows_;
     wf::Ref<AdMob> ref(self);
-    self->_rewardedAd->show([ref, show](const wf::adsdk::Reward& reward) {
-        onMainThread(ref, [show, reward](AdMob& a) {
+    // The video pays for the screen it was watched on, even if its answer comes after a
+    // scene change.
+    std::string scene = wf::Engine::current().scenes().activeSceneName();
+    self->_rewardedAd->show([ref, show, scene](const wf::adsdk::Reward& reward) {
+        onMainThread(ref, [show, scene, reward](AdMob& a) {
             // A network that reports one reward twice pays once.
             if (show <= a.lastPaidShow_) return;
             a.lastPaidShow_ = show;
-            RewardRule::applyForActiveScene();
+            RewardRule::apply(scene);
             wf::Log::info("Rewarded ad rewarded the user. Type: " + reward.type +
                           ", amount: " + number(reward.amount) + ".");
         });

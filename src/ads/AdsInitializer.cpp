@@ -139,6 +139,9 @@ void AdsInitializer::show(const char* placement, std::function<void(bool watched
     wf::Ref<AdsInitializer> ref(this);
     // Main thread only: a network that answers twice still ends each show once.
     auto over = std::make_shared<bool>(false);
+    // A video pays for the screen it was watched on, even if its end comes after a scene
+    // change.
+    std::string scene = wf::Engine::current().scenes().activeSceneName();
     wf::adsdk::ShowListener l;
     l.onStart = [ref, over](const std::string& p) {
         onMainThread(ref, [over, p](AdsInitializer& a) {
@@ -151,11 +154,12 @@ void AdsInitializer::show(const char* placement, std::function<void(bool watched
         });
     };
     // The end of a show reaches `ended` even if the adapter were gone.
-    l.onComplete = [ref, over, ended](const std::string& p, wf::adsdk::ShowCompletionState s) {
-        wf::adsdk::MainThreadQueue::global().post([ref, over, ended, p, s] {
+    l.onComplete = [ref, over, ended, scene](const std::string& p,
+                                             wf::adsdk::ShowCompletionState s) {
+        wf::adsdk::MainThreadQueue::global().post([ref, over, ended, scene, p, s] {
             if (*over) return;
             *over = true;
-            if (AdsInitializer* a = ref.get()) a->onShowComplete(p, s);
+            if (AdsInitializer* a = ref.get()) a->completeShow(p, s, scene);
             if (ended) ended(s == wf::adsdk::ShowCompletionState::Completed);
         });
     };
@@ -203,9 +207,14 @@ void AdsInitializer::onShowClick(const std::string& placement) {
 
 void AdsInitializer::onShowComplete(const std::string& placement,
                                     wf::adsdk::ShowCompletionState state) {
+    completeShow(placement, state, wf::Engine::current().scenes().activeSceneName());
+}
+
+void AdsInitializer::completeShow(const std::string& placement,
+                                  wf::adsdk::ShowCompletionState state, const std::string& scene) {
     wf::Log::info("Ad show completed: " + placement + " " + wf::adsdk::toString(state));
     if (placement == kRewarded && state == wf::adsdk::ShowCompletionState::Completed) {
-        RewardRule::applyForActiveScene();
+        RewardRule::apply(scene);
         wf::Log::info("rewared Player");
     }
     LoadInerstitialAd();

@@ -63,6 +63,9 @@ private:
     void load(const char* placement);
     void show(const char* placement, std::function<void(bool watched)> ended = {});
     wf::Routine repeatShowBanner();
+    // The end of a show begun on `scene`.
+    void completeShow(const std::string& placement, wf::adsdk::ShowCompletionState state,
+                      const std::string& scene);
 
     bool relay_ = false;
     wf::RoutineHandle repeating_;

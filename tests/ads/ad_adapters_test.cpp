@@ -395,14 +395,14 @@ TEST_F(AdAdaptersTest, ANetworkThatFailsEveryLoadPaysNothing) {
 }
 
 // A copy of the adapters in a scene relays its buttons; answers to them arrive after the scene
-// ended, reach the adapters that live on and pay by the screen the player is on by then.
+// ended, reach the adapters that live on and pay for the screen the videos were watched on.
 TEST_F(AdAdaptersTest, AnswersAfterTheirSceneEndedReachTheSurvivingAdapters) {
-    h.addScene("Results", [](wf::Scene& s) {
+    h.addScene("StartScene", [](wf::Scene& s) {
         auto& copy = s.createObject("Adverts");
         copy.addComponent<AdMob>();
         copy.addComponent<AdsInitializer>();
     });
-    ASSERT_TRUE(h.load("Results"));
+    ASSERT_TRUE(h.load("StartScene"));
     h.frames(1);
     auto* relayUnit = h.get<AdMob>("Adverts");
     auto* relayPlacement = h.get<AdsInitializer>("Adverts");
@@ -416,12 +416,12 @@ TEST_F(AdAdaptersTest, AnswersAfterTheirSceneEndedReachTheSurvivingAdapters) {
     apply();
     relayUnit->ShowRewardedAd();
     relayPlacement->ShowRewarde();
-    h.engine().scenes().loadScene("Gameplayfighting");
+    h.engine().scenes().loadScene("GameOver");
     h.frames(1);
-    ASSERT_EQ(h.sceneName(), "Gameplayfighting");
+    ASSERT_EQ(h.sceneName(), "GameOver");
     ASSERT_EQ(h.object("Adverts"), nullptr);
     settle();
-    EXPECT_EQ(coins(), 450) << "two completed videos on the fight screen pay 50 each";
+    EXPECT_EQ(coins(), 750) << "200 each for the start screen, not the results screen's doubling";
     EXPECT_TRUE(h.log().contains("Rewarded ad closed."));
     EXPECT_NE(admob->_rewardedAd, nullptr);
 }
