@@ -107,20 +107,24 @@ TEST_F(AdAdaptersTest, ARefusedStartIsLoggedAndNotRetried) {
 }
 
 TEST_F(AdAdaptersTest, EachKindLoadsOrLogsWhyNot) {
+    using Slot = std::shared_ptr<wf::adsdk::FullScreenAd>;
     struct Case {
-        void (AdMob::*load)();
+        void (*load)(AdMob&);
         const char* loading;
         const char* loaded;
         const char* failed;
-        std::shared_ptr<wf::adsdk::FullScreenAd> AdMob::*slot;
+        Slot& (*slot)(AdMob&);
     } cases[] = {
-        {&AdMob::LoadInterstitialAd, "Loading the interstitial ad.",
+        {[](AdMob& a) { a.LoadInterstitialAd(); }, "Loading the interstitial ad.",
          "Interstitial ad loaded with response : ",
-         "interstitial ad failed to load an ad with error : ", &AdMob::_interstitialAd},
-        {&AdMob::LoadRewardedAd, "Loading the rewarded ad.", "Rewarded ad loaded with response : ",
-         "Rewarded ad failed to load an ad with error : ", &AdMob::_rewardedAd},
-        {&AdMob::LoadAppOpenAd, "Loading the app open ad.", "App open ad loaded with response : ",
-         "app open ad failed to load an ad with error : ", &AdMob::appOpenAd},
+         "interstitial ad failed to load an ad with error : ",
+         [](AdMob& a) -> Slot& { return a._interstitialAd; }},
+        {[](AdMob& a) { a.LoadRewardedAd(); }, "Loading the rewarded ad.",
+         "Rewarded ad loaded with response : ", "Rewarded ad failed to load an ad with error : ",
+         [](AdMob& a) -> Slot& { return a._rewardedAd; }},
+        {[](AdMob& a) { a.LoadAppOpenAd(); }, "Loading the app open ad.",
+         "App open ad loaded with response : ", "app open ad failed to load an ad with error : ",
+         [](AdMob& a) -> Slot& { return a.appOpenAd; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loading);
@@ -128,7 +132,7 @@ TEST_F(AdAdaptersTest, EachKindLoadsOrLogsWhyNot) {
             settings.fill = fill;
             apply();
             h.log().clear();
-            (admob->*c.load)();
+            c.load(*admob);
             settle();
             EXPECT_EQ(count(c.loading), 1);
             const auto& lines = h.log().lines();
@@ -136,14 +140,14 @@ TEST_F(AdAdaptersTest, EachKindLoadsOrLogsWhyNot) {
             if (fill) {
                 EXPECT_EQ(last.level, wf::LogLevel::Info);
                 EXPECT_EQ(last.text.rfind(c.loaded, 0), 0u) << last.text;
-                ASSERT_NE(admob->*c.slot, nullptr);
-                EXPECT_TRUE((admob->*c.slot)->canShowAd());
+                ASSERT_NE(c.slot(*admob), nullptr);
+                EXPECT_TRUE(c.slot(*admob)->canShowAd());
             } else {
                 EXPECT_EQ(last.level, wf::LogLevel::Error);
                 EXPECT_EQ(last.text,
                           std::string(c.failed) +
                               "Code: 3, No fill: the network has no advert for this request");
-                EXPECT_EQ(admob->*c.slot, nullptr);
+                EXPECT_EQ(c.slot(*admob), nullptr);
                 h.seconds(1);
                 EXPECT_EQ(count(c.loading), 1) << "a failed load is not retried";
             }
@@ -225,18 +229,18 @@ TEST_F(AdAdaptersTest, ARewardedVideoPaysOnlyWhenWatchedAndIsReplacedAfterItClos
 // every completion loads both placements again.
 TEST_F(AdAdaptersTest, PlacementShowsPayByPlacementAndStateAndAlwaysReload) {
     struct Case {
-        void (AdsInitializer::*show)();
+        void (*show)(AdsInitializer&);
         Outcome outcome;
         const char* completed;
         int coins;
     } cases[] = {
-        {&AdsInitializer::ShowRewarde, Outcome::Completed,
+        {[](AdsInitializer& a) { a.ShowRewarde(); }, Outcome::Completed,
          "Ad show completed: Rewarded_Android COMPLETED", 700},
-        {&AdsInitializer::ShowRewarde, Outcome::Skipped,
+        {[](AdsInitializer& a) { a.ShowRewarde(); }, Outcome::Skipped,
          "Ad show completed: Rewarded_Android SKIPPED", 350},
-        {&AdsInitializer::ShowRewarde, Outcome::Unknown,
+        {[](AdsInitializer& a) { a.ShowRewarde(); }, Outcome::Unknown,
          "Ad show completed: Rewarded_Android UNKNOWN", 350},
-        {&AdsInitializer::ShowIntersitial, Outcome::Completed,
+        {[](AdsInitializer& a) { a.ShowIntersitial(); }, Outcome::Completed,
          "Ad show completed: Interstitial_Android COMPLETED", 350},
     };
     for (const Case& c : cases) {
@@ -245,7 +249,7 @@ TEST_F(AdAdaptersTest, PlacementShowsPayByPlacementAndStateAndAlwaysReload) {
         apply();
         wf::Prefs::setInt("ToatlEarning", 350);
         h.log().clear();
-        (placements->*c.show)();
+        c.show(*placements);
         settle();
         EXPECT_TRUE(h.log().contains(c.completed));
         EXPECT_EQ(coins(), c.coins);
