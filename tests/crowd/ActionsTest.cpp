@@ -240,7 +240,7 @@ TEST_F(ActionsTest, AnimaSetsTheParametersOfEachState) {
     GajoCitizen* me = citizen({0, 0, 0}, kin());
     for (auto& r : rows) {
         SCOPED_TRACE(r.state);
-        animator(me).resetToDefaults();
+        animator(me).resetParameters();
         animator(me).setBool("initiativeLose", true);
         animator(me).setInteger("action", -1);
         act(me).myanimations->set(r.state);

@@ -20,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/objects/Scene.h"
+#include "platform/animation/Animator.h"
 
 namespace crowdtest {
 
@@ -101,7 +102,7 @@ protected:
     static Crowd::InteractionHandler& handler(Crowd::GajoCitizen* c) {
         return *c->behavior->Interacao();
     }
-    static Crowd::BodyAnimator& animator(Crowd::GajoCitizen* c) { return *c->anim; }
+    static wf::Animator& animator(Crowd::GajoCitizen* c) { return *c->anim; }
 
     void seconds(float s) {
         const int n = static_cast<int>(s * 60.0f + 0.5f);

@@ -70,7 +70,9 @@ TEST_F(InteractionTest, TooCloseStepsBackTooFarBreaks) {
     GajoCitizen* b = citizen({0, 0, 0.5f}, kin());
     b->transform().setRotation(wf::Quat::euler(0, 180, 0));  // facing a
     handler(a).start(b, 3.0f);                               // 0.5 is below 1.5 x RAIO
-    EXPECT_EQ(animator(a).lastCrossFade, "Base Layer.WalkBack");
+    animator(a).update(0);  // the cross-fade is asked for; an update with no time starts it
+    EXPECT_EQ(animator(a).nextStateInfo(0).fullPathHash,
+              wf::Animator::stringToHash("Base Layer.WalkBack"));
     // Back by 2% of the height of 2 along its own forward, pushed by the partner's.
     EXPECT_NEAR(a->position().z, -0.04f, 1e-5);
 

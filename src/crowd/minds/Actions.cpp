@@ -10,6 +10,7 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/Animator.h"
 
 namespace Crowd {
 namespace {
@@ -20,7 +21,7 @@ InteractionAnimations* animationsOf(GajoCitizen* g) {
                                                     : nullptr;
 }
 void enableAnimator(GajoCitizen* g) {
-    if (WalkerAI* w = g->walker.get(); w && w->Animacao()) w->Animacao()->enabled = true;
+    if (WalkerAI* w = g->walker.get(); w && w->Animacao()) w->Animacao()->setEnabled(true);
 }
 void setTarget(GajoCitizen* g, wf::Vec3 p) {
     if (WalkerAI* w = g->walker.get()) w->setTarget(p);

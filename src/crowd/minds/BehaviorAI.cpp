@@ -152,7 +152,7 @@ void BehaviorAI::scanNeighbourhood() {
     GajoCitizen* prey = closestPrey.get();
     if (!mate && !prey) return;
     const Navigation* nav = o->walker ? o->walker->getNavigation() : nullptr;
-    const float ring = 5.0f * (nav ? nav->agentRadius : 0.0f);
+    const float ring = 5.0f * (nav ? nav->agentRadius() : 0.0f);
     const wf::Vec3 matePos = mate ? mate->position() : wf::Vec3{};
     const wf::Vec3 preyPos = prey ? prey->position() : wf::Vec3{};
     int crowdingMate = 0, crowdingPrey = 0;

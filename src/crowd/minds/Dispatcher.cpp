@@ -8,6 +8,7 @@
 #include "crowd/population/Gait.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/Animator.h"
 #include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/objects/Scene.h"

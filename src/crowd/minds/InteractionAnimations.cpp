@@ -2,6 +2,7 @@
 
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/Animator.h"
 
 namespace Crowd {
 
@@ -10,7 +11,7 @@ InteractionAnimations::InteractionAnimations(GajoCitizen* owner) : _owner(owner)
 void InteractionAnimations::anima() {
     GajoCitizen* o = _owner.get();
     WalkerAI* w = o ? o->walker.get() : nullptr;
-    BodyAnimator* a = w ? w->Animacao() : nullptr;
+    wf::Animator* a = w ? w->Animacao() : nullptr;
     if (!a) return;
     switch (static_cast<int>(interactionState)) {
         case 0:

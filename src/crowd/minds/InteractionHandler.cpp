@@ -11,6 +11,7 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/Animator.h"
 #include "platform/objects/GameObject.h"
 
 namespace Crowd {
@@ -19,12 +20,12 @@ Navigation* navigationOf(GajoCitizen* g) {
     WalkerAI* w = g ? g->walker.get() : nullptr;
     return w ? w->getNavigation() : nullptr;
 }
-BodyAnimator* animatorOf(GajoCitizen* g) {
+wf::Animator* animatorOf(GajoCitizen* g) {
     WalkerAI* w = g ? g->walker.get() : nullptr;
     return w ? w->Animacao() : nullptr;
 }
 void clearFlags(GajoCitizen* g) {
-    if (BodyAnimator* a = animatorOf(g)) {
+    if (wf::Animator* a = animatorOf(g)) {
         a->setBool("interact", false);
         a->setBool("frente_a_frente", false);
     }
@@ -36,7 +37,7 @@ InteractionHandler::InteractionHandler(GajoCitizen& parent) : _parent(&parent) {
     const float raio = n ? n->RAIO : 0.0f;
     interactingDistance_min = 1.5f * raio;
     interactingDistance_max = 3.0f * raio;
-    walkBackAnimation = BodyAnimator::stringToHash("Base Layer.WalkBack");
+    walkBackAnimation = wf::Animator::stringToHash("Base Layer.WalkBack");
 }
 
 InteractionHandler::~InteractionHandler() {
@@ -72,7 +73,7 @@ void InteractionHandler::start(GajoCitizen* outro, float duracao) {
         h->isInteracting = true;
     }
     for (GajoCitizen* g : {self, outro})
-        if (BodyAnimator* a = animatorOf(g)) a->setBool("interact", true);
+        if (wf::Animator* a = animatorOf(g)) a->setBool("interact", true);
 
     outro->behavior->myMarkov->currentState = self->behavior->myMarkov->currentState - 1;
 
@@ -83,7 +84,7 @@ void InteractionHandler::start(GajoCitizen* outro, float duracao) {
 void InteractionHandler::start(GajoWorker* outro, float duracao) {
     GajoCitizen* self = _parent.get();
     if (!self) return;
-    if (BodyAnimator* a = animatorOf(self)) a->setBool("interact", true);
+    if (wf::Animator* a = animatorOf(self)) a->setBool("interact", true);
     if (Navigation* n = navigationOf(self)) n->stopMoving();
     isInteracting = true;
     if (self->behavior) self->behavior->dispatcherSpeed = duracao;
@@ -129,10 +130,10 @@ void InteractionHandler::stepAwayYourBreathIsTooStinky() {
     if (!self || !partner) return;
     if (wf::Vec3::distance(self->position(), partner->position()) >= interactingDistance_min)
         return;
-    BodyAnimator* a = animatorOf(self);
+    wf::Animator* a = animatorOf(self);
     if (a) a->crossFade("Base Layer.WalkBack", 0.001f);
     const Navigation* n = navigationOf(self);
-    const float h = n ? n->agentHeight : 0.0f;
+    const float h = n ? n->agentHeight() : 0.0f;
     wf::Transform& t = self->gameObject().transform();
     const wf::Vec3 step =
         t.forward() * -(h / 100.0f) + partner->gameObject().transform().forward() * (h / 100.0f);
@@ -148,7 +149,7 @@ void InteractionHandler::breakIfFarAway() {
 }
 
 void InteractionHandler::resetInteractionAnimationVariables() {
-    BodyAnimator* a = animatorOf(_parent.get());
+    wf::Animator* a = animatorOf(_parent.get());
     if (!a) return;
     static constexpr const char* kFlags[] = {
         "interact",         "ataca",         "mate",          "noInitiativeWin",

@@ -1,13 +1,14 @@
 #pragma once
-#include "crowd/population/BodyAnimator.h"
+#include "platform/animation/StateBehaviour.h"
 
 namespace Crowd {
 
 // Carried by the body controller's interaction states: leaving one clears the interaction
-// flags, so the next state does not replay them. The engine's animator calls it once hooked up.
-class ResetVariablesInteraction {
+// flags, so the next state does not replay them.
+class ResetVariablesInteraction : public wf::StateBehaviour {
 public:
-    void onStateExit(BodyAnimator& animator) const;
+    void onStateExit(wf::Animator& animator, const wf::AnimatorStateInfo& state,
+                     int layerIndex) override;
 };
 
 }  // namespace Crowd

@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "crowd/population/WalkerAI.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflection/Resources.h"
 
 namespace Crowd {
 namespace {
@@ -27,10 +33,34 @@ const std::vector<Gajo*>& Gajo::all() {
 }
 
 void Gajo::initializeGajo() {
-    if (!anim) anim = std::make_unique<BodyAnimator>();
-    WalkerAI* w = gameObject().addComponent<WalkerAI>();
+    GetOrAddComponent<wf::NavMeshAgent>(*this);
+
+    auto* body = GetOrAddComponent<wf::Rigidbody>(*this);
+    body->setDrag(0);
+    body->setMass(1);
+    body->setAngularDrag(0.05f);
+    body->setUseGravity(true);
+    body->setCollisionDetection(wf::CollisionDetection::Continuous);
+    body->setKinematic(true);
+    body->setConstraints(wf::RigidbodyConstraints::FreezeRotationY);
+
+    auto* capsule = gameObject().addComponent<wf::CapsuleCollider>();
+    capsule->setCenter({0, 0.65f, 0});
+    capsule->setRadius(0.2f);
+    capsule->setHeight(1.4f);
+
+    auto* w = gameObject().addComponent<WalkerAI>();
     walker = w;
+
+    auto* a = GetOrAddComponent<wf::Animator>(*this);
+    if (auto controller = gameObject().scene().engine().resources().load<wf::AnimatorController>(
+            kLocomotionController))
+        a->setController(controller);
+    a->setApplyRootMotion(true);
+    anim = a;
+    // The walker takes the animator; it must exist first.
     w->myawake();
+
     gameObject().setLayer(kLayerGajos);
 }
 

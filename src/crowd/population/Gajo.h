@@ -1,8 +1,7 @@
 #pragma once
-#include <memory>
 #include <vector>
 
-#include "crowd/population/BodyAnimator.h"
+#include "platform/animation/Animator.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -14,19 +13,20 @@ class WalkerAI;
 // Base of every simulated body (citizens, workers, followers).
 class Gajo : public wf::Component {
 public:
-    // The layer every agent body is put on; the minds' crowding count looks only at it.
+    // The layer every agent body is put on ("Gajos"); the minds' crowding count looks only at it.
     static constexpr int kLayerGajos = 8;
+    static constexpr const char* kLocomotionController = "Hamletry/Animators/LocomotionController";
 
     Gajo();
     ~Gajo() override;
 
     wf::Ref<WalkerAI> walker;
     // The body's animation controller; null until the body is fitted.
-    std::unique_ptr<BodyAnimator> anim;
+    wf::Ref<wf::Animator> anim;
 
-    // Fits the body with the walker, its navigation and an animation controller, and puts it on
-    // the agents' layer. The physics body, capsule and path-planning agent are attached when the
-    // engine's navigation agents are hooked up (population work).
+    // Fits the body with everything the simulation needs: the path-planning agent, a kinematic
+    // physics body with its capsule, the walker with its navigation, and the animator playing
+    // the locomotion controller with root motion; then puts it on the agents' layer.
     void initializeGajo();
 
     // Every live agent body, in creation order: the fixed order the crowding count walks.
@@ -34,5 +34,12 @@ public:
 
     static void describe(wf::TypeBuilder<Gajo>&) {}
 };
+
+// The T on the component's object, added when there is none.
+template <class T>
+T* GetOrAddComponent(wf::Component& c) {
+    T* t = c.getComponent<T>();
+    return t ? t : c.gameObject().template addComponent<T>();
+}
 
 }  // namespace Crowd

@@ -16,9 +16,10 @@ class BehaviorAI;
 class GajoWorker;
 class Metabolism;
 
-// A full agent: genome, metabolism and mind. Only set-up and the interaction entry points live
-// here for now; the every-frame life cycle (zombie, rebirth, removal) comes with the population
-// work.
+class LookAt;
+
+// A full agent: genome, metabolism and mind, and its life cycle: alive, a zombie walking to its
+// cemetery once its energy runs out, and reborn there with a genome voted by its partners.
 class GajoCitizen : public Gajo {
 public:
     GajoCitizen();
@@ -29,6 +30,7 @@ public:
     wf::Ref<DNA> blueprint;
     wf::Ref<Metabolism> metabolism;
     std::unique_ptr<BehaviorAI> behavior;
+    wf::Ref<LookAt> orientation;
     float proxemia = 5.25f;
     std::uint8_t bNumNeighbours = 0;
     float hitDistance = 3.1f;
@@ -66,6 +68,12 @@ public:
     void startInteraction(GajoWorker* m, float duracao);
     // Ends the current interaction, only while alive.
     void stopInteraction();
+    void turnToZombie();
+    void die_e_renasce();
+    // Replaces this citizen with a successor of its genes and takes it out of the town.
+    void remove();
+
+    void update() override;
 
     wf::Vec3 position() const;
 

@@ -7,13 +7,15 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "crowd/population/Singleton.h"
 
 namespace Crowd {
 
 // Process-wide settings of the crowd simulation. The minds read `hasProdutores` and
 // `normalDispatcherInterval`; the others are carried with their initial values.
-class Global : public wf::Component {
+class Global : public Singleton<Global> {
 public:
+    static constexpr const char* kFullName = "Crowd.Global";
     enum class GameStateType : int {
         GAME_INITIALIZING = 0,
         GAME_READY_HAS_AT_LEAST_ONE_CHARACTER = 1
@@ -38,6 +40,18 @@ public:
     static inline Actions::TypeOfActionBeingPerformed whatAmIDoing =
         Actions::TypeOfActionBeingPerformed::NEPIA;
     static inline wf::Ref<wf::GameObject> spot;
+
+    // Every setting back to its initial value (a fresh process, for runs and tests).
+    static void resetAll() {
+        gameState = GameStateType::GAME_INITIALIZING;
+        hasProdutores = true;
+        hasNurseries = true;
+        normalDispatcherInterval = 0.5f;
+        whoIsBeingTracked = 0;
+        whatAmIDoing = Actions::TypeOfActionBeingPerformed::NEPIA;
+        _instance.reset();
+        applicationIsQuitting = false;
+    }
 
     static void describe(wf::TypeBuilder<Global>&) {}
 };

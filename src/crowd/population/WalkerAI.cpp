@@ -9,6 +9,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/objects/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 namespace Crowd {
 
@@ -19,8 +21,9 @@ wf::Vec3 WalkerAI::target() const {
 
 void WalkerAI::setTarget(wf::Vec3 p) {
     Navigation* n = _navigation.get();
-    if (!n || !n->agentEnabled) return;
-    n->destination = p;
+    wf::NavMeshAgent* a = n ? n->agent() : nullptr;
+    if (!a || !a->isActiveAndEnabled()) return;
+    n->setDestination(p);
 }
 
 void WalkerAI::myawake() {
@@ -32,11 +35,13 @@ void WalkerAI::myawake() {
     Gait* g = gameObject().addComponent<Gait>();
     g->_parent = this;
     _gait = g;
-    if (Gajo* body = getComponent<Gajo>()) _animator = body->anim.get();
+    _animator = getComponent<wf::Animator>();
 }
 
 void WalkerAI::init(GajoCitizen* g) {
     _owner = g;
+    // A reborn citizen is set up again: one schedule, not one more per life.
+    cancelInvoke("checkIfIsInSamePlaceForTooLong");
     invokeRepeating("checkIfIsInSamePlaceForTooLong", 1.0f, 4.0f);
 }
 
@@ -82,7 +87,7 @@ void WalkerAI::die() {
         g->die();
         gameObject().scene().destroy(*g);
     }
-    _animator = nullptr;
+    _animator.reset();
     _owner.reset();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "crowd/population/BodyAnimator.h"
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/reflection/TypeRegistry.h"
+
+namespace wf {
+class Animator;
+}
 
 namespace Crowd {
 
@@ -19,7 +22,7 @@ public:
     wf::Ref<GajoCitizen> _owner;  // set only for citizens
     wf::Ref<Navigation> _navigation;
     wf::Ref<Gait> _gait;
-    BodyAnimator* _animator = nullptr;  // owned by the body's Gajo component
+    wf::Ref<wf::Animator> _animator;
     wf::Vec3 _target{};
     wf::Vec3 cemiterio{};
     wf::Vec3 preferedPosition{};
@@ -29,7 +32,7 @@ public:
     GajoCitizen* Owner() const { return _owner.get(); }
     Navigation* getNavigation() const { return _navigation.get(); }
     Gait* getGait() const { return _gait.get(); }
-    BodyAnimator* Animacao() const { return _animator; }
+    wf::Animator* Animacao() const { return _animator.get(); }
 
     // The navigation agent's destination; writing is ignored while the agent is missing or off.
     wf::Vec3 target() const;

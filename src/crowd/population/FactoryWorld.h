@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace Crowd {
+
+// Starts the crowd: when created it readies the settings; before its first frame it adds the
+// factory, applies the packaged population file and starts making the population.
+class FactoryWorld : public wf::Component {
+public:
+    // Whether start-up reads the packaged population file (as the game does on a device).
+    static inline bool loadsPopulationFile = true;
+
+    void awake() override;
+    void start() override;
+
+    static void describe(wf::TypeBuilder<FactoryWorld>&) {}
+};
+
+}  // namespace Crowd

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace Crowd {
+
+// A place holder for a frame-rate monitor; it does nothing.
+class MonitorFPS : public wf::Component {
+public:
+    static void describe(wf::TypeBuilder<MonitorFPS>&) {}
+};
+
+}  // namespace Crowd
