@@ -37,8 +37,9 @@ Log::Indices Log::compute() {
         x.t[k] = std::isfinite(t) ? t : 0.0f;
         x.sum += static_cast<double>(x.t[k]);
     }
-    x.evenness = x.sum / -2.079441547393799;
-    x.shannon = -x.sum;
+    // An empty sum is 0, not -0, in the line.
+    x.evenness = x.sum == 0 ? 0.0 : x.sum / -2.079441547393799;
+    x.shannon = x.sum == 0 ? 0.0 : -x.sum;
     return x;
 }
 

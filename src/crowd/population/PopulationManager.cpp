@@ -37,7 +37,7 @@ void PopulationManager::start() {
                     wf::Log::error(error);
                     continue;
                 }
-                if (auto* s = o->getComponent<wf::Shape>()) s->setEnabled(false);
+                if (auto* s = o->getComponent<wf::Shape>()) s->visible = false;
             }
         };
         hide(anchors,
