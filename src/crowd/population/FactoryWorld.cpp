@@ -16,10 +16,14 @@ void FactoryWorld::awake() {
 
 void FactoryWorld::start() {
     CitizenFactory* factory = gameObject().addComponent<CitizenFactory>();
-    if (loadsPopulationFile) {
+    if (populationFile) {
+        XMLLoader loader;
+        loader.LoadItems(*populationFile);
+    } else if (loadsPopulationFile) {
         XMLLoader loader;
         loader.LoadItems();
     }
+    if (agentsOverride) CitizenFactory::quantity_Production = *agentsOverride;
     CitizenFactory::qtGajosBeginingPopulation = CitizenFactory::quantity_Production;
     factory->startPopulation();
 }

@@ -1,0 +1,120 @@
+#include "crowd/CrowdRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "crowd/StatisticsChart.h"
+#include "crowd/population/CitizenFactory.h"
+#include "crowd/population/FactoryWorld.h"
+#include "crowd/population/Log.h"
+#include "crowd/population/PopulationCensus.h"
+#include "crowd/population/XMLSaver.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/SceneManager.h"
+#include "whiskerfield/GameRunner.h"
+#include "whiskerfield/GameSetup.h"
+#include "whiskerfield/WindowRunner.h"
+
+namespace {
+
+
+bool writeCsv(const std::filesystem::path& file,
+              const std::vector<Crowd::PopulationCensus::Row>& rows) {
+    std::ofstream out(file, std::ios::trunc);
+    out << Crowd::PopulationCensus::csvHeader() << "\n";
+    for (auto& r : rows) out << Crowd::PopulationCensus::csvLine(r) << "\n";
+    out.flush();
+    if (!out) {
+        wf::Log::error("Cannot write the CSV file " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runCrowd(const CrowdOptions& o) {
+    Crowd::FactoryWorld::agentsOverride = o.agents;
+    Crowd::FactoryWorld::populationFile = o.load;
+    if (o.window) {
+        GameOptions g;
+        g.scene = o.scene;
+        g.seed = o.seed;
+        if (o.screenshot) {
+            ScreenshotOptions shot;
+            shot.file = *o.screenshot;
+            shot.frames = o.frames;
+            return runScreenshot(g, shot);
+        }
+        return runWindowed(g);
+    }
+
+    wf::StdoutLogSink printer;
+    if (o.seed) wf::Random::seed(*o.seed);
+    registerGameTypes();
+    int code = 0;
+    std::vector<Crowd::PopulationCensus::Row> rows;
+    {
+        wf::Engine engine;
+        installEngineSystems(engine);
+        if (!engine.scenes().loadNow(o.scene)) return 1;
+        Crowd::PopulationCensus census;
+        const double frame = engine.config().headlessFrameTime;
+        const long long total = static_cast<long long>(o.seconds / frame + 0.5);
+        const double every = o.statsEvery > 0 ? o.statsEvery : 10.0;
+        const long long rowEvery = std::max(1LL, static_cast<long long>(every / frame + 0.5));
+        const auto began = std::chrono::steady_clock::now();
+        auto lastProgress = began;
+        for (long long f = 1; f <= total; ++f) {
+            engine.frame();
+            census.observe();
+            const float t = static_cast<float>(wf::Time::time());
+            if (f % rowEvery == 0 || f == total) {
+                rows.push_back(census.row(t));
+                if (o.statsEvery > 0)
+                    std::printf("%s\n", Crowd::Log::line(t, rows.back().indices).c_str());
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress > std::chrono::seconds(2) || f == total) {
+                lastProgress = now;
+                const double real = std::chrono::duration<double>(now - began).count();
+                const auto r = census.row(t);
+                std::fprintf(stderr, "\r%.0f / %.0f s simulated, %d alive, %d zombies, %.1fx real time   ",
+                             t, o.seconds, r.vivo, r.zombie, real > 0 ? t / real : 0.0);
+                if (f == total) std::fprintf(stderr, "\n");
+            }
+            if (engine.quitRequested()) {
+                std::fprintf(stderr, "\n");
+                wf::Log::error("The town stopped: a body left every navigation mesh");
+                rows.push_back(census.row(t));
+                code = 3;
+                break;
+            }
+        }
+        std::fflush(stdout);
+        if (o.save) {
+            try {
+                Crowd::XMLSaver saver;
+                saver.loadDataFromCitizenFactoryData();
+                saver.writeFile(*o.save);
+                wf::Log::info("Population file written to " + o.save->string());
+            } catch (const std::exception& e) {
+                wf::Log::error(std::string("Population file not written: ") + e.what());
+                code = code ? code : 1;
+            }
+        }
+    }
+    if (o.csv && !writeCsv(*o.csv, rows)) code = code ? code : 1;
+    if (o.plot) {
+        std::string error;
+        if (!StatisticsChart::write(*o.plot, rows, error)) {
+            wf::Log::error("Plot not written: " + error);
+            code = code ? code : 1;
+        }
+    }
+    return code;
+}
