@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crowd/population/CitizenFactory.h"
+#include "crowd/population/FactoryWorld.h"
+#include "crowd/population/GajoCitizen.h"
+#include "crowd/population/GajoWorker.h"
+#include "crowd/population/Global.h"
+#include "crowd/population/Log.h"
+#include "crowd/population/PopulationCensus.h"
+#include "platform/engine/Engine.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+struct TownRun {
+    std::vector<std::string> statistics;  // one line a simulated minute
+    Crowd::PopulationCensus census;
+    int workers = 0;
+    bool quit = false;
+    std::vector<std::string> errors;
+};
+
+// The shipped town, 100 citizens, `minutes` simulated minutes from a fresh process state.
+TownRun runTown(std::uint64_t seed, int minutes) {
+    Crowd::CitizenFactory::resetAll();
+    Crowd::Global::resetAll();
+    Crowd::FactoryWorld::agentsOverride = 100;
+    TownRun run;
+    {
+        wf::test::SceneHarness h({.seed = seed});
+        EXPECT_TRUE(h.load("Town"));
+        for (int m = 1; m <= minutes; ++m) {
+            for (int f = 0; f < 60 * 60; ++f) {
+                h.frames(1);
+                run.census.observe();
+            }
+            run.statistics.push_back(
+                Crowd::Log::line(static_cast<float>(wf::Time::time()), Crowd::Log::compute()) +
+                " " + Crowd::PopulationCensus::csvLine(run.census.row(0)));
+        }
+        run.workers = static_cast<int>(Crowd::CitizenFactory::listaProdutores.size());
+        run.quit = h.engine().quitRequested();
+        for (auto& l : h.log().lines())
+            if (l.level == wf::LogLevel::Error) run.errors.push_back(l.text);
+    }
+    Crowd::FactoryWorld::agentsOverride.reset();
+    Crowd::CitizenFactory::resetAll();
+    return run;
+}
+
+TEST(TownScene, TenMinutesOfAHundredCitizensRepeatExactlyAndTheTownLives) {
+    const TownRun a = runTown(7, 10);
+    const TownRun b = runTown(7, 10);
+    EXPECT_EQ(a.statistics, b.statistics);
+    EXPECT_FALSE(a.quit);
+    EXPECT_TRUE(a.errors.empty()) << (a.errors.empty() ? "" : a.errors.front());
+    EXPECT_EQ(a.workers, 5);
+    EXPECT_GE(a.census.citizensSeen(), 100);
+    EXPECT_EQ(a.census.citizensWalked(0.5f), a.census.citizensSeen());
+    EXPECT_EQ(a.census.offMeshFrames, 0);
+    EXPECT_GT(a.census.zombiesSeen, 0);
+    EXPECT_GT(a.census.rebirths, 0);
+    EXPECT_GT(a.census.socialInteractions, 0);
+    EXPECT_GT(a.census.tradingInteractions, 0);
+    EXPECT_EQ(a.census.flagsLeftSet, 0);
+    for (const std::string& s : a.statistics) std::printf("%s\n", s.c_str());
+}
+
+}  // namespace
