@@ -50,13 +50,13 @@ TEST_F(PopulationFileTest, WritesTheDeclaredNamesAndReadsItselfBack) {
     for (const char* part :
          {"<populationDB xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">",
-          "<Population>", "<ActorData Quantos_x003A_=\"40\" AnchorRadius_x003A_=\"7\" "
-                          "AnchorHeight_x003A_=\"2\">",
-          "<Citizens>", "<Adultos_x003A_>Prefabs/Citizen</Adultos_x003A_>",
-          "<Children>", "<Criancas_x003A_>Prefabs/Child</Criancas_x003A_>", "<Position_x003A_>",
-          "<Anchors_x003A_>", "<x>1.5</x>", "<z>30</z>", "<Trabalhador_x003A_>",
-          "<Workers_x003A_>", "<tipo>1</tipo>", "<raioAtracao>4.25</raioAtracao>",
-          "<animacao>Mine</animacao>"})
+          "<Population>",
+          "<ActorData Quantos_x003A_=\"40\" AnchorRadius_x003A_=\"7\" "
+          "AnchorHeight_x003A_=\"2\">",
+          "<Citizens>", "<Adultos_x003A_>Prefabs/Citizen</Adultos_x003A_>", "<Children>",
+          "<Criancas_x003A_>Prefabs/Child</Criancas_x003A_>", "<Position_x003A_>",
+          "<Anchors_x003A_>", "<x>1.5</x>", "<z>30</z>", "<Trabalhador_x003A_>", "<Workers_x003A_>",
+          "<tipo>1</tipo>", "<raioAtracao>4.25</raioAtracao>", "<animacao>Mine</animacao>"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     // An absent name is no element.
     EXPECT_EQ(text.find("animacao2"), std::string::npos);
@@ -124,9 +124,8 @@ TEST_F(PopulationFileTest, RefusesBadFilesWithTheProblemAndKeepsTheConfiguration
         {edit("<tipo>1</tipo>", "<tipo>7</tipo>"), "outside"},
         {edit("<x>1.5</x>", "<x>nan</x>"), "not a finite number"},
         {edit("<x>1.5</x>", ""), "x: missing"},
-        {edit("<Population>", "<Populace>"), "unknown element"},
-        {"<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY a \"aaaa\">]><populationDB/>",
-         "DOCTYPE"},
+        {edit("<Population>", "<Population><Extra/>"), "unknown element"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY a \"aaaa\">]><populationDB/>", "DOCTYPE"},
         {"<other/>", "root element"},
         {std::string(Crowd::XMLLoader::kMaxFileBytes + 1, ' '), "larger than"},
     };

@@ -16,12 +16,18 @@ void FactoryWorld::awake() {
 
 void FactoryWorld::start() {
     CitizenFactory* factory = gameObject().addComponent<CitizenFactory>();
-    if (populationFile) {
-        XMLLoader loader;
-        loader.LoadItems(*populationFile);
-    } else if (loadsPopulationFile) {
-        XMLLoader loader;
-        loader.LoadItems();
+    XMLLoader loader;
+    const bool read = populationFile ? loader.readFile(*populationFile, populationFile->string())
+                                     : loadsPopulationFile && loader.readFile();
+    if (read) {
+        // The file replaces the scene's configuration: reading it only extends the template and
+        // worker lists, which still hold what the manager copied from the scene, so empty them
+        // first (else every worker of the scene would be made twice).
+        CitizenFactory::listaTemplates_Adults_Production.clear();
+        CitizenFactory::listaTemplates_Children_Production.clear();
+        CitizenFactory::listaDefinicaoWorkers.clear();
+        CitizenFactory::keys_Production.clear();
+        loader.loadData();
     }
     if (agentsOverride) CitizenFactory::quantity_Production = *agentsOverride;
     CitizenFactory::qtGajosBeginingPopulation = CitizenFactory::quantity_Production;

@@ -1,11 +1,10 @@
 #include "crowd/population/XMLLoader.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "crowd/population/CitizenFactory.h"
@@ -98,9 +97,13 @@ std::vector<pugi::xml_node> items(pugi::xml_node list, const char* item) {
     return out;
 }
 
+// A text element: its text, and nothing but text (and comments) inside it.
 std::optional<std::string> name(pugi::xml_node n) {
     if (!n) return std::nullopt;
-    onlyElements(n, {});
+    for (pugi::xml_node c : n.children())
+        if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata &&
+            c.type() != pugi::node_comment)
+            throw Bad{where(n) + ": text expected, not elements"};
     return std::string(n.child_value());
 }
 
@@ -129,12 +132,13 @@ ActorData actor(pugi::xml_node n) {
         d.anchors.push_back(vec3(c));
     long long workers = 0;
     for (pugi::xml_node c : items(only(n, "Trabalhador_x003A_", false), "Workers_x003A_")) {
-        onlyElements(c, {"tipo", "count", "nome", "posicao", "raioAtracao", "animacao",
-                         "delivery", "freedom", "animacao2"});
+        onlyElements(c, {"tipo", "count", "nome", "posicao", "raioAtracao", "animacao", "delivery",
+                         "freedom", "animacao2"});
         TrabalhadorData w;
-        w.tipo = static_cast<int>(integer(only(c, "tipo", true).child_value(), where(c) + "/tipo", 0, 1));
-        w.count = static_cast<int>(
-            integer(only(c, "count", true).child_value(), where(c) + "/count", 0, XMLLoader::kMaxCount));
+        w.tipo = static_cast<int>(
+            integer(only(c, "tipo", true).child_value(), where(c) + "/tipo", 0, 1));
+        w.count = static_cast<int>(integer(only(c, "count", true).child_value(),
+                                           where(c) + "/count", 0, XMLLoader::kMaxCount));
         workers += w.count;
         if (workers > XMLLoader::kMaxCount)
             throw Bad{where(c) + "/count: more than " + std::to_string(XMLLoader::kMaxCount) +
@@ -195,8 +199,7 @@ std::optional<populationDB> XMLLoader::parse(std::string_view text, std::string&
             if (c.type() == pugi::node_doctype) throw Bad{"a DOCTYPE is not allowed"};
         pugi::xml_node root = doc.document_element();
         if (std::strcmp(root.name(), "populationDB") != 0)
-            throw Bad{"the root element is '" + std::string(root.name()) +
-                      "', not 'populationDB'"};
+            throw Bad{"the root element is '" + std::string(root.name()) + "', not 'populationDB'"};
         onlyElements(root, {"Population"});
         populationDB db;
         for (pugi::xml_node a : items(only(root, "Population", false), "ActorData"))
