@@ -1,20 +1,20 @@
 #include "crowd/population/GajoCitizen.h"
 
 #include "crowd/minds/BehaviorAI.h"
-#include "crowd/minds/InteractionHandler.h"
-#include "crowd/minds/Metabolism.h"
-#include "crowd/population/Global.h"
-#include "crowd/population/WalkerAI.h"
-#include "platform/objects/GameObject.h"
-#include "platform/base/Random.h"
 #include "crowd/minds/Dispatcher.h"
+#include "crowd/minds/InteractionHandler.h"
 #include "crowd/minds/MarkovGajo.h"
+#include "crowd/minds/Metabolism.h"
 #include "crowd/minds/Psychology.h"
 #include "crowd/population/CitizenFactory.h"
+#include "crowd/population/Global.h"
 #include "crowd/population/LookAt.h"
 #include "crowd/population/Navigation.h"
+#include "crowd/population/WalkerAI.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/Random.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 
 namespace Crowd {
@@ -89,6 +89,18 @@ void GajoCitizen::update() {
     if (!h->isInteracting && !(a && a->getBool("interact"))) {
         h->resetInteractionAnimationVariables();
         if (a) a->setBool("walk", wf::Vec3::distance(position(), w->target()) > 0.15f);
+        return;
+    }
+    if (h->interactingPartner() && !h->isInteracting &&
+        h->interactionState == InteractionState::NEPIA) {
+        // The partner ended the encounter: its stop cleared our flags but left us holding it,
+        // and stepping back would set "interact" again for as long as we stay close. Let go of
+        // it here (not through stop, which would also end whatever the partner does now).
+        h->setInteractingPartner(nullptr);
+        if (a) {
+            a->setBool("interact", false);
+            a->setBool("frente_a_frente", false);
+        }
         return;
     }
     if (h->interactingPartner()) {

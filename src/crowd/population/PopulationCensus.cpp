@@ -10,6 +10,7 @@
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
 
 namespace Crowd {
@@ -48,13 +49,21 @@ void PopulationCensus::observe() {
             if (h->Memoria.typeOfInteraction == TypeRelationship::TRADE) ++tradingInteractions;
             t.interactions = h->Memoria.numeroInteracoes;
         }
-        if (g->iEstado == GajoState::VIVO && !h->isInteracting)
+        bool flagged = false;
+        if (g->iEstado == GajoState::VIVO && !h->isInteracting &&
+            h->interactionState == InteractionState::NEPIA)
             if (wf::Animator* a = g->anim.get())
                 for (const char* f : {"ataca", "mate", "interact"})
-                    if (a->getBool(f)) {
-                        ++flagsLeftSet;
-                        break;
-                    }
+                    flagged = flagged || a->getBool(f);
+        const float now = static_cast<float>(wf::Time::time());
+        if (!flagged) {
+            t.flaggedSince = -1;
+        } else if (t.flaggedSince < 0) {
+            t.flaggedSince = now;
+        } else if (now - t.flaggedSince > kFlagGrace && !t.flagCounted) {
+            t.flagCounted = true;
+            ++flagsLeftSet;
+        }
         wf::NavMeshHit hit;
         if (wf::NavMesh::exists() && !wf::NavMesh::samplePosition(p, 1.0f, &hit)) ++offMeshFrames;
     }

@@ -35,7 +35,11 @@ public:
     int citizensSeen() const { return static_cast<int>(tracks_.size()); }
     int citizensWalked(float walkedDistance) const;
     int offMeshFrames = 0;
-    int flagsLeftSet = 0;  // citizen-frames with a flag on while not interacting
+    // Citizens that kept an interaction flag on for more than `kFlagGrace` simulated seconds
+    // while neither interacting nor in any phase of an interaction (a flag the mind sets for
+    // its next step lives a frame or two; one left over lives on).
+    int flagsLeftSet = 0;
+    static constexpr float kFlagGrace = 5.0f;
 
     static std::string csvHeader();
     static std::string csvLine(const Row& r);
@@ -46,6 +50,8 @@ private:
         float farthest = 0;
         int interactions = 0;
         int state = 0;
+        float flaggedSince = -1;  // when its flags were last seen on while idle; -1: off
+        bool flagCounted = false;
     };
     std::map<int, Track> tracks_;
 };
