@@ -8,8 +8,8 @@
 #include "crowd/population/CitizenFactory.h"
 #include "crowd/population/XMLLoader.h"
 #include "crowd/population/XMLSaver.h"
+#include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
-#include "whiskerfield/GameSetup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool registered = (registerGameTypes(), true);

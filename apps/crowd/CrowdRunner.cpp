@@ -11,16 +11,15 @@
 #include "crowd/population/Log.h"
 #include "crowd/population/PopulationCensus.h"
 #include "crowd/population/XMLSaver.h"
+#include "game/GameSetup.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/SceneManager.h"
 #include "whiskerfield/GameRunner.h"
-#include "whiskerfield/GameSetup.h"
 #include "whiskerfield/WindowRunner.h"
 
 namespace {
-
 
 bool writeCsv(const std::filesystem::path& file,
               const std::vector<Crowd::PopulationCensus::Row>& rows) {
@@ -83,7 +82,8 @@ int runCrowd(const CrowdOptions& o) {
                 lastProgress = now;
                 const double real = std::chrono::duration<double>(now - began).count();
                 const auto r = census.row(t);
-                std::fprintf(stderr, "\r%.0f / %.0f s simulated, %d alive, %d zombies, %.1fx real time   ",
+                std::fprintf(stderr,
+                             "\r%.0f / %.0f s simulated, %d alive, %d zombies, %.1fx real time   ",
                              t, o.seconds, r.vivo, r.zombie, real > 0 ? t / real : 0.0);
                 if (f == total) std::fprintf(stderr, "\n");
             }
@@ -96,6 +96,13 @@ int runCrowd(const CrowdOptions& o) {
             }
         }
         std::fflush(stdout);
+        std::fprintf(stderr,
+                     "%d citizens seen, %d walked more than 0.5, %lld turned zombie, %lld reborn, "
+                     "%lld social and %lld trading interactions, %d left with a flag set, %d "
+                     "off-mesh sightings\n",
+                     census.citizensSeen(), census.citizensWalked(0.5f), census.zombiesSeen,
+                     census.rebirths, census.socialInteractions, census.tradingInteractions,
+                     census.flagsLeftSet, census.offMeshFrames);
         if (o.save) {
             try {
                 Crowd::XMLSaver saver;

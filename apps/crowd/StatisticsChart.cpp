@@ -13,7 +13,8 @@ constexpr int kWidth = 900, kHeight = 420, kMargin = 30;
 struct Canvas {
     std::vector<std::uint32_t> px = std::vector<std::uint32_t>(kWidth * kHeight, 0xFFFFFFFFu);
     void dot(int x, int y, std::uint32_t c) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) px[static_cast<size_t>(y * kWidth + x)] = c;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            px[static_cast<size_t>(y * kWidth + x)] = c;
     }
     void line(float x0, float y0, float x1, float y1, std::uint32_t c) {
         const int n = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
@@ -33,8 +34,7 @@ bool StatisticsChart::write(const std::filesystem::path& file,
                             const std::vector<Crowd::PopulationCensus::Row>& rows,
                             std::string& error) {
     Canvas c;
-    const float left = kMargin, right = kWidth - kMargin, top = kMargin,
-                bottom = kHeight - kMargin;
+    const float left = kMargin, right = kWidth - kMargin, top = kMargin, bottom = kHeight - kMargin;
     for (int k = 0; k <= 4; ++k) {
         const float y = top + (bottom - top) * static_cast<float>(k) / 4.0f;
         c.line(left, y, right, y, 0xFFDDDDDDu);
@@ -44,7 +44,9 @@ bool StatisticsChart::write(const std::filesystem::path& file,
     if (rows.size() >= 2) {
         const float t0 = rows.front().time, t1 = std::max(rows.back().time, t0 + 1e-3f);
         auto px = [&](float t) { return left + (right - left) * (t - t0) / (t1 - t0); };
-        auto py = [&](double v) { return bottom - (bottom - top) * static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+        auto py = [&](double v) {
+            return bottom - (bottom - top) * static_cast<float>(std::clamp(v, 0.0, 1.0));
+        };
         // Shannon over ln 8 (its largest value), evenness, and the living share.
         auto series = [&](auto value, std::uint32_t colour) {
             for (size_t k = 1; k < rows.size(); ++k)

@@ -9,6 +9,6 @@
 // citizens alive, each scaled to its own range, on a light grid.
 class StatisticsChart {
 public:
-    static bool write(const std::filesystem::path& file, const std::vector<Crowd::PopulationCensus::Row>& rows,
-                      std::string& error);
+    static bool write(const std::filesystem::path& file,
+                      const std::vector<Crowd::PopulationCensus::Row>& rows, std::string& error);
 };

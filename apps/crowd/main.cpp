@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     app.add_flag("--window", o.window, "Show the town in a window");
     auto* shotOpt = app.add_option("--screenshot", shot,
                                    "With --window: run --frames frames and write the last to PNG");
-    app.add_option("--frames", o.frames, "Frames before the screenshot")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Frames before the screenshot")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     if (*agentsOpt) o.agents = agents;
     if (*seedOpt) o.seed = seed;

@@ -129,9 +129,12 @@ TEST_F(IncludeRules, EveryIncludeIsAllowedByTheLibraryTable) {
                 std::string targetFolder = fs::path(targetFile).parent_path().generic_string();
                 if (targetFolder == folder) continue;
                 std::string where = file + ":" + std::to_string(lineNo) + ": " + target;
+                // An app's headers are for its own files and for app libraries that list it in
+                // their DEPS (a second executable built on the first one's commands).
                 if (targetFile.rfind("apps/", 0) == 0) {
                     if (!isApp || own == libraryOf.end() || libraryOf.count(targetFolder) == 0 ||
-                        libraryOf[targetFolder] != own->second)
+                        (libraryOf[targetFolder] != own->second &&
+                         !allowed.count(libraryOf[targetFolder])))
                         faults.push_back(where + " (only an app's own files include it)");
                     continue;
                 }
