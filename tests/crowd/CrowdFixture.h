@@ -17,6 +17,7 @@
 #include "crowd/population/WalkerAI.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/ObjectTypes.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/objects/Scene.h"
@@ -29,6 +30,7 @@ namespace crowdtest {
 class CrowdFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        wf::registerObjectTypes();  // the shipped templates' shapes
         Crowd::registerCrowdTypes();
         wf::Random::seed(1234);
         Crowd::MarkovTemplate::stateList().clear();

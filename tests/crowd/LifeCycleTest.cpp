@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "CrowdFixture.h"
 #include "crowd/minds/InteractionHandler.h"
 #include "crowd/population/Log.h"
-#include "CrowdFixture.h"
 
 namespace {
 using namespace Crowd;
@@ -64,8 +64,8 @@ TEST_F(LifeCycleTest, RebirthTakesTheGeneVoteOfRememberedPartners) {
         remember(c, 6, std::vector<int>(42, 0));
         c->die_e_renasce();
         const auto& g = *c->blueprint->dna;
-        EXPECT_EQ(g[1], 1);  // both 1
-        EXPECT_EQ(g[3], 0);  // both 0
+        EXPECT_EQ(g[1], 1);   // both 1
+        EXPECT_EQ(g[3], 0);   // both 0
         ones += g[0] + g[2];  // each 0.5: drawn
     }
     EXPECT_GT(ones, 120);
@@ -89,7 +89,13 @@ TEST_F(LifeCycleTest, RemoveMakesASuccessorWithTheNextRegistrationNumber) {
     EXPECT_EQ(successor->id, 2);
     EXPECT_EQ(CitizenFactory::qtGajosSinceBeginning, 3);
     EXPECT_EQ(successor->gameObject().name(), "Citizen1");  // list size less one
-    EXPECT_EQ((*successor->blueprint->dna)[10], 1);
+    // Inherited, with each gene flipped at one chance in ten: far fewer differences than the
+    // half of a fresh random genome.
+    const std::vector<int> parent = genes({1, 0, 0}, {0, 1, 1});
+    int differing = 0;
+    for (size_t k = 0; k < parent.size(); ++k)
+        differing += (*successor->blueprint->dna)[k] != parent[k] ? 1 : 0;
+    EXPECT_LE(differing, 12);
 }
 
 // Genes 13-15 of each citizen, alive or not: the indices worked out by hand.
@@ -103,7 +109,9 @@ TEST_F(LifeCycleTest, DiversityIndicesOfASmallPopulation) {
         {{}, 0, 0, 0},
         {{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, 0, 0, 0},
         {{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}},
-         0, std::log(8.0), 1},
+         0,
+         std::log(8.0),
+         1},
         // Two alive in different classes, one zombie with the first: p = 1 and 0.5.
         {{{0, 0, 0}, {1, 0, 0}}, 1, 0.5 * std::log(2.0), 0.5 * std::log(2.0) / std::log(8.0)},
     };

@@ -30,7 +30,7 @@ TownRun runTown(std::uint64_t seed, int minutes) {
     Crowd::FactoryWorld::agentsOverride = 100;
     TownRun run;
     {
-        wf::test::SceneHarness h({.seed = seed});
+        wf::test::SceneHarness h({.seed = seed, .assetsDir = {}});
         EXPECT_TRUE(h.load("Town"));
         for (int m = 1; m <= minutes; ++m) {
             for (int f = 0; f < 60 * 60; ++f) {

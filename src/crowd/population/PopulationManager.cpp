@@ -4,6 +4,7 @@
 #include "crowd/population/FactoryWorld.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/objects/Shape.h"
 
 namespace Crowd {
@@ -11,7 +12,12 @@ namespace Crowd {
 void PopulationManager::awake() {
     gameObject().setName("Hamletry");
     if (!getComponent<FactoryWorld>()) gameObject().addComponent<FactoryWorld>();
-    if (!wf::NavMesh::exists())
+    // The engine builds the mesh when the scene becomes active, after this: walkable surfaces
+    // in the scene count as a mesh to come.
+    bool walkable = wf::NavMesh::exists();
+    for (wf::NavMeshSurface* s : gameObject().scene().findObjectsOfType<wf::NavMeshSurface>())
+        walkable = walkable || s->walkable;
+    if (!walkable)
         wf::Log::warning(
             "PopulationManager: this scene has no navigation mesh. Add walkable ground "
             "(a NavMeshSurface) before running, so that the characters have somewhere to walk.");
