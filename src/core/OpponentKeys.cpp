@@ -21,3 +21,9 @@ void OpponentKeys::clearPendingOpponent() {
 void OpponentKeys::defeatPendingOpponent() {
     settlePending([](std::string_view key) { wf::Prefs::setInt(key, 1); });
 }
+
+bool OpponentKeys::anyPending() {
+    bool pending = false;
+    settlePending([&](std::string_view) { pending = true; });
+    return pending;
+}

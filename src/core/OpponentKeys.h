@@ -8,4 +8,6 @@ public:
     static void clearPendingOpponent();
     // Pending -> defeated: writes the integer 1, which never reads as the key's name again.
     static void defeatPendingOpponent();
+    // Whether some cat waits to be fought (its key holds its own name).
+    static bool anyPending();
 };

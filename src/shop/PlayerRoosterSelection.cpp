@@ -7,6 +7,7 @@
 #include "ads/AdsInitializer.h"
 #include "core/Coins.h"
 #include "core/CountryTable.h"
+#include "core/OpponentKeys.h"
 #include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "frontend/AudioScript.h"
@@ -148,6 +149,9 @@ void PlayerRoosterSelection::start() {
     wf::Log::info("Unlockedlevels in RoosterSelection is " +
                   std::to_string(wf::Prefs::getInt(PrefKeys::kCareerLevel)));
     wf::Log::info(std::to_string(StaticVariables::selectedRooster));
+    // Opened from the menu, no cat waits to be fought: the screen is for buying and dressing,
+    // and a fight from here would count as the career's next level without its mission.
+    if (playbutton && !OpponentKeys::anyPending()) playbutton->setActive(false);
     wf::GameObject* camera = gameObject().scene().find("Main Camera");
     mAudioScript = camera ? camera->getComponent<AudioScript>() : nullptr;
     if (mAudioScript)
@@ -339,6 +343,11 @@ void PlayerRoosterSelection::InsuffOkButton() {
 
 void PlayerRoosterSelection::SelectPlayer() {
     click();
+    if (!OpponentKeys::anyPending()) {
+        wf::Log::warning("PlayerRoosterSelection: no cat waits to be fought; the fighter is kept");
+        wf::Prefs::setInt(PrefKeys::kPlayerRooster, selectedRooster);
+        return;
+    }
     wf::Log::info("selectplayer");
     show(loading, true);
     wf::Prefs::setInt(PrefKeys::kPlayerRooster, selectedRooster);

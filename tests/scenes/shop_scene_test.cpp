@@ -39,6 +39,9 @@ protected:
     }
     void open(const char* scene, int coins) {
         h.store().setInt("ToatlEarning", coins);
+        // The roster is reached from the wheel, with the cat touched on the farm waiting.
+        if (std::string(scene) == "PlayerSelection" && !fromMenu)
+            h.store().setString("UKCat", "UKCat");
         ASSERT_TRUE(h.load(scene));
         h.frames(1);
     }
@@ -65,9 +68,27 @@ protected:
     }
 
     wf::test::SceneHarness h;
+    bool fromMenu = false;
 };
 
 // ---- The roster ("PlayerSelection") ----
+
+// From the menu no cat waits: fighters are bought and dressed, the choice is kept, and the only
+// way on is home, so no fight counts as the career's next level without its mission.
+TEST_F(ShopScenes, RosterFromTheMenuBuysAndDressesButStartsNoFight) {
+    fromMenu = true;
+    StaticVariables::LevelCounter = 1;
+    open("PlayerSelection", 500);
+    EXPECT_FALSE(shown("Canvas/PlayButton"));
+    ASSERT_TRUE(h.press("Canvas/Countries/Indian"));
+    h.frames(1);
+    ASSERT_TRUE(h.press("Canvas/BuyDialog/Pay"));
+    EXPECT_EQ(h.store().getInt("India"), 1);
+    ASSERT_TRUE(h.press("Canvas/Home"));
+    ASSERT_TRUE(h.reachScene("MainMenu", 10));
+    EXPECT_EQ(StaticVariables::LevelCounter, 1);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 1) << "only the menu's own start value";
+}
 
 // Choose, dress, play: the flags, then the shop button, then the play button pulse, and the
 // fight opens with the fighter bought here, in its skin and with the accessory bought here.
