@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "core/HealthBar.h"
 #include "core/OpponentKeys.h"
 #include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
-#include "core/HealthBar.h"
+#include "fight/FighterFigure.h"
 #include "fight/StrikeVolumes.h"
 #include "frontend/AudioScript.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/physics/Collider.h"
@@ -152,6 +153,7 @@ void EnemyNewAI::update() {
     navStop();
     if (!knockedOut_) {
         knockedOut_ = true;
+        if (player) FighterFigure::cheer(*player);
         invoke("Setstrings", kWinDelay);
     }
 }
@@ -192,6 +194,7 @@ void EnemyNewAI::strike(bool logged) {
 void EnemyNewAI::onTriggerEnter(wf::Collider& other) {
     if (!other.compareTag("Foot")) return;
     StaticVariables::enemy1attack = true;
+    FighterFigure::struck(gameObject());
     playRandomHit();
     if (!particles.empty()) {
         auto& effect = particles[static_cast<size_t>(

@@ -9,6 +9,7 @@
 #include "core/StaticVariables.h"
 #include "fight/FighterName.h"
 #include "frontend/AudioScript.h"
+#include "platform/animation/Figure.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -107,6 +108,11 @@ void GamePlayFighting::skin() {
     myMaterial = gameObject().scene().engine().resources().load<wf::Material>(path);
     if (!myMaterial) {
         wf::Log::warning("GamePlayFighting: no skin material " + path);
+        return;
+    }
+    // A figure wears the skin as its fur; a plain body shape as its colour.
+    if (auto* figure = Player ? Player->getComponent<wf::Figure>() : nullptr) {
+        figure->material = myMaterial;
         return;
     }
     wf::Shape* body = Player ? Player->getComponentInChildren<wf::Shape>(true) : nullptr;

@@ -6,9 +6,14 @@
 class HitSpark : public wf::Component {
 public:
     float lifetime = 0.5f;  // game seconds
+    float growth = 0;       // scale gained over the lifetime: the burst opens out
 
+    void update() override;
     void start() override;
     void expire();
 
     static void describe(wf::TypeBuilder<HitSpark>& t);
+
+private:
+    float age_ = 0;
 };

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/HealthBar.h"
 #include "core/StaticVariables.h"
 #include "fight/DamageTable.h"
-#include "core/HealthBar.h"
+#include "fight/FighterFigure.h"
 #include "fight/StrikeVolumes.h"
 #include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
@@ -176,6 +177,7 @@ void PlatformerCharacter2D::onTriggerEnter(wf::Collider& other) {
     wf::Log::info("enemyfoot");
     wf::Log::info("Enemyfoot");
     setBool("GetHit", true);
+    FighterFigure::struck(gameObject());
     if (!particles.empty() && particles[0]) {
         wf::Transform* spot = transform().child(1);
         wf::Vec3 at = spot ? spot->position() : transform().position();

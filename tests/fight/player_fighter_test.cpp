@@ -144,7 +144,6 @@ TEST_F(PlayerFighterTest, BlowsTakeTheLevelsDamageAndPlayOneReactionEach) {
         wf::Image* bar = HealthBar::of(pc->gameObject());
         bar->setFillAmount(1);
         entered.clear();
-        size_t before = h.engine().scene().objects().size();
         pc->onTriggerEnter(fist());
         EXPECT_FLOAT_EQ(bar->fillAmount(), c.after);
         EXPECT_TRUE(h.log().contains("enemyfoot"));
@@ -152,7 +151,9 @@ TEST_F(PlayerFighterTest, BlowsTakeTheLevelsDamageAndPlayOneReactionEach) {
         h.frames(2);
         EXPECT_TRUE(anim->currentStateInfo(0).isName("GetHit"));
         EXPECT_FALSE(anim->getBool("GetHit")) << "the reaction puts the bool down itself";
-        EXPECT_EQ(h.engine().scene().objects().size(), before + 1) << "one spark";
+        size_t sparks = 0;
+        for (auto& o : h.engine().scene().objects()) sparks += o->name() == "HitSpark";
+        EXPECT_EQ(sparks, 1u) << "one spark";
         ASSERT_TRUE(h.runUntil([&] { return backInIdle(); }, 2));
         EXPECT_EQ(std::count(entered.begin(), entered.end(), "GetHit"), 1);
     }

@@ -6,6 +6,7 @@
 #include "core/HealthBar.h"
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/animation/Figure.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/Shape.h"
@@ -259,14 +260,14 @@ TEST_P(FightSceneTest, EveryCountryWakesItsOwnCatAtItsOwnSpot) {
             EXPECT_EQ(fresh.object(path)->activeSelf(), &other == &c) << path;
         }
         std::string rival = "Opponents/" + key + "/EnemyRooster";
-        EXPECT_EQ(fresh.get<wf::Shape>(rival + "/Body")->material->name, c.skinMaterial);
+        EXPECT_EQ(fresh.get<wf::Figure>(rival + "/Body")->material->name, c.skinMaterial);
         EXPECT_LE(fresh.get<wf::NavMeshAgent>(rival)->stoppingDistance(), 2.3f);
         ASSERT_NE(HealthBar::of(*fresh.object(rival)), nullptr);
         for (const char* hand : {"/lefthand", "/righthand"})
             EXPECT_EQ(fresh.object(rival + hand)->tag(), "EnemyFoot") << hand;
         EXPECT_EQ(fresh.object("PlayerCat")->transform().position(),
                   fresh.object("Spots/Spot" + std::to_string(c.slot))->transform().position());
-        EXPECT_EQ(fresh.get<wf::Shape>("PlayerCat/Body")->material->name, c.skinMaterial);
+        EXPECT_EQ(fresh.get<wf::Figure>("PlayerCat/Body")->material->name, c.skinMaterial);
     }
     StaticVariables::selectedRooster = 0;
 }

@@ -5,6 +5,7 @@
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/Figure.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
 #include "platform/objects/Shape.h"
@@ -63,8 +64,11 @@ protected:
     std::shared_ptr<wf::Material> skin(const char* country) {
         return h.engine().resources().load<wf::Material>(std::string("Materials/") + country);
     }
-    wf::Shape* body(const char* path) {
-        return h.object(path)->getComponentInChildren<wf::Shape>(true);
+    // What the body wears: a figure's material, else the shape's.
+    std::shared_ptr<wf::Material> worn(const char* path) {
+        wf::GameObject* o = h.object(path);
+        if (auto* f = o->getComponent<wf::Figure>()) return f->material;
+        return o->getComponentInChildren<wf::Shape>(true)->material;
     }
 
     wf::test::SceneHarness h;
@@ -107,7 +111,7 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_TRUE(shown("Canvas/BuyDialog"));
     EXPECT_EQ(h.get<wf::Text>("Canvas/BuyDialog/Price")->text, "500")
         << "what the pay button takes";
-    EXPECT_EQ(body("Preview/Body")->material, skin("Indian")) << "the offer is worn";
+    EXPECT_EQ(worn("Preview/Body"), skin("Indian")) << "the offer is worn";
     EXPECT_EQ(StaticVariables::soldierscount, 1);
     EXPECT_FALSE(pulsing("Canvas/Countries/Pakistan/Flag"));
     EXPECT_TRUE(pulsing("Canvas/ShopButton"));
@@ -150,7 +154,7 @@ TEST_F(ShopScenes, RosterGuidesFromChoiceToShopToFightWithTheBoughtFighterAndAcc
     EXPECT_TRUE(shown("Canvas/Loading"));
     ASSERT_TRUE(h.reachScene("Gameplayfighting"));
     h.frames(1);
-    EXPECT_EQ(body("PlayerCat/Body")->material, skin("Indian"));
+    EXPECT_EQ(worn("PlayerCat/Body"), skin("Indian"));
     EXPECT_TRUE(shown("PlayerCat/Body/cap"));
     EXPECT_FALSE(shown("PlayerCat/Body/helmet"));
     EXPECT_EQ(coins(), 0);
@@ -185,7 +189,7 @@ TEST_F(ShopScenes, RosterChoosesOwnedFightersAtAnyBalanceAndRefusesShortPurchase
     EXPECT_FALSE(anim->getBool("RandomAnims"));
     EXPECT_EQ(StaticVariables::selectedRooster, 5);
     EXPECT_EQ(StaticVariables::soldierscount, 1);
-    EXPECT_EQ(body("Preview/Body")->material, skin("UK"));
+    EXPECT_EQ(worn("Preview/Body"), skin("UK"));
     settle();
     EXPECT_EQ(coins(), 499);
 }

@@ -4,14 +4,66 @@
 #include <string>
 
 #include "core/CountryTable.h"
+#include "core/StaticVariables.h"
+#include "platform/objects/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/window/CameraView.h"
 #include "screen/ScreenFixture.h"
 
 namespace wf::test {
 namespace {
 
 struct FightScreenTest : ScreenFixture {
+    // Level 3, so that blows take health.
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        StaticVariables::LevelCounter = 3;
+        StaticVariables::enemy1attack = false;
+    }
+    void TearDown() override { StaticVariables::LevelCounter = 1; }
+
     SceneRenderer& wide = screen(1280, 720);
+
+    // The pixels of a world box's screen rectangle (as the main camera sees it), row by row.
+    struct Region {
+        int x0, y0, x1, y1;
+    };
+    Region region(Vec3 lo, Vec3 hi) {
+        auto* cam = game.get<Camera>("Main Camera");
+        CameraView view(*cam, 1280, 720);
+        Vec2 a = view.toScreen(view.toView(lo)), b = view.toScreen(view.toView(hi));
+        return {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
+                static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y))};
+    }
+    std::vector<std::uint32_t> grab(const Region& r) {
+        std::vector<std::uint32_t> out;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) out.push_back(at(x, y));
+        return out;
+    }
+    static int channel(std::uint32_t p, int shift) { return (p >> shift) & 0xff; }
+    // Share of pixels whose colour moved by more than a faint shading change.
+    static float changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int d = 0;
+            for (int s : {0, 8, 16}) d += std::abs(channel(a[i], s) - channel(b[i], s));
+            if (d > 60) ++n;
+        }
+        return a.empty() ? 0 : static_cast<float>(n) / static_cast<float>(a.size());
+    }
+    // Pale pixels: the flash turns fur of any colour toward white.
+    static int whiteish(const std::vector<std::uint32_t>& px) {
+        int n = 0;
+        for (auto p : px)
+            if (channel(p, 0) > 170 && channel(p, 8) > 170 && channel(p, 16) > 170) ++n;
+        return n;
+    }
+    float rivalHealth() {
+        auto* fill = game.get<Image>("Opponents/UKCat/EnemyRooster/HealthBar/Frame/Fill");
+        return fill ? fill->fillAmount() : -1;
+    }
 };
 
 std::string caption(GameObject* fighter) {
@@ -52,6 +104,54 @@ TEST_F(FightScreenTest, EveryRivalsNameStaysClearOfTheFighters) {
             EXPECT_EQ(button->text, name);
         }
     }
+}
+
+// The punch must read on screen: the space before the fighter's chest fills with the arm, while
+// idle breathing alone leaves it nearly as it was.
+TEST_F(FightScreenTest, AStrikeReachesOutWhereIdleDoesNot) {
+    ASSERT_TRUE(game.load("Gameplayfighting"));
+    game.frames(2);
+    GameObject* player = game.object("PlayerCat");
+    ASSERT_TRUE(player);
+    game.seconds(0.5f);
+    Vec3 p = player->transform().position();
+    Region front = region(p + Vec3{0.6f, 1.15f, 0}, p + Vec3{1.5f, 1.6f, 0});
+    ASSERT_GT((front.x1 - front.x0) * (front.y1 - front.y0), 400);
+    draw(wide);
+    auto rest = grab(front);
+    game.seconds(0.3f);
+    draw(wide);
+    EXPECT_LT(changed(rest, grab(front)), 0.05f) << "idle alone moves the space in front";
+
+    ASSERT_TRUE(game.press("Canvas/Controls/Punch"));
+    game.seconds(0.18f);
+    draw(wide);
+    EXPECT_GT(changed(rest, grab(front)), 0.15f) << "the punch does not reach out";
+}
+
+TEST_F(FightScreenTest, AHitFrameShowsTheFlash) {
+    ASSERT_TRUE(game.load("Gameplayfighting"));
+    game.frames(2);
+    ASSERT_TRUE(game.press("Canvas/Rivals/UKCat"));
+    GameObject* player = game.object("PlayerCat");
+    auto* bar = game.get<Image>("PlayerCat/HealthBar/Frame/Fill");
+    ASSERT_TRUE(player && bar);
+    auto body = [&] {
+        Vec3 p = player->transform().position();
+        return region(p + Vec3{-0.6f, 0.2f, 0}, p + Vec3{0.6f, 2.0f, 0});
+    };
+    game.frames(2);
+    draw(wide);
+    int before = whiteish(grab(body()));
+    // The rival walks up and strikes; the frame its blow lands is the one to look at.
+    ASSERT_TRUE(game.runUntil([&] { return bar->fillAmount() < 1; }, 5)) << "no blow landed";
+    draw(wide);
+    int struck = whiteish(grab(body()));
+    EXPECT_GT(struck, before + 1000) << "no flash on the struck cat: " << before
+                                     << " pale pixels before, " << struck << " after";
+    game.seconds(1);
+    draw(wide);
+    EXPECT_LT(whiteish(grab(body())), before + 300) << "the flash stays on";
 }
 
 }  // namespace

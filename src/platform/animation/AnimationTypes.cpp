@@ -2,15 +2,19 @@
 
 #include <memory>
 
-#include "platform/engine/Engine.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/Figure.h"
+#include "platform/animation/FigureAnchor.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 
 void registerAnimationTypes() {
     TypeRegistry::global().add<Animator>("Animator");
+    TypeRegistry::global().add<Figure>("Figure");
+    TypeRegistry::global().add<FigureAnchor>("FigureAnchor");
 }
 
 void installAnimation(Engine& engine) {

@@ -1,12 +1,13 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
-#include "platform/animation/AnimationSystem.h"
 
 namespace wf {
 
@@ -80,8 +81,7 @@ void Animator::bind() {
         auto& perState = behaviours_.emplace_back(l.states.size());
         for (size_t s = 0; s < l.states.size(); ++s)
             for (auto& name : l.states[s].behaviours)
-                if (auto b = StateBehaviour::create(name))
-                    perState[s].push_back(std::move(b));
+                if (auto b = StateBehaviour::create(name)) perState[s].push_back(std::move(b));
     }
 }
 
@@ -242,6 +242,12 @@ AnimatorStateInfo Animator::nextStateInfo(int layer) const {
 
 bool Animator::isInTransition(int layer) const {
     return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].next >= 0;
+}
+
+float Animator::transitionProgress(int layer) const {
+    if (!isInTransition(layer)) return 0;
+    const LayerRun& run = layers_[static_cast<size_t>(layer)];
+    return run.fadeLength > 0 ? std::clamp(run.fade / run.fadeLength, 0.0f, 1.0f) : 1.0f;
 }
 
 const AnimationClip* Animator::currentClip(int layer) const {

@@ -6,13 +6,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/objects/Component.h"
-#include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/ClipOverrides.h"
 #include "platform/animation/AnimatorStateInfo.h"
+#include "platform/animation/ClipOverrides.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 
@@ -39,9 +39,7 @@ public:
 
     // The controller being played (an override controller's base, when one is set).
     const std::shared_ptr<AnimatorController>& controller() const { return bound_; }
-    const std::shared_ptr<ClipOverrides>& overrideController() const {
-        return override_;
-    }
+    const std::shared_ptr<ClipOverrides>& overrideController() const { return override_; }
     // Assigning starts the controller afresh: default states, default parameter values.
     void setController(std::shared_ptr<AnimatorController> controller);
     void setController(std::shared_ptr<ClipOverrides> controller);
@@ -86,6 +84,8 @@ public:
     // The state a layer is fading into; invalid info when it is not in a cross-fade.
     AnimatorStateInfo nextStateInfo(int layer) const;
     bool isInTransition(int layer) const;
+    // How far a layer's cross-fade has come, 0 to 1; 0 when it is not in one.
+    float transitionProgress(int layer) const;
     // The clip the layer's current state plays (after overrides), or null.
     const AnimationClip* currentClip(int layer) const;
     // Whether the layer has a state with this short-name or full-path hash.

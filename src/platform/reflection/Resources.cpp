@@ -104,7 +104,8 @@ std::string Resources::pathOf(const void* resource) const {
     return it == paths_.end() ? std::string() : it->second;
 }
 
-std::optional<std::filesystem::path> Resources::fileFor(std::string_view path, const char* ext) const {
+std::optional<std::filesystem::path> Resources::fileFor(std::string_view path,
+                                                        const char* ext) const {
     // Paths are relative and never climb out of the resources folder.
     std::filesystem::path rel(std::string(path) + ext);
     if (path.empty() || rel.is_absolute()) return std::nullopt;
@@ -147,7 +148,25 @@ std::shared_ptr<Material> ResourceTraits<Material>::read(const std::filesystem::
         error = "/color: expected [r, g, b] or [r, g, b, a]";
         return nullptr;
     }
-    if (j->contains("texture") && (*j)["texture"].is_string()) m->texture = (*j)["texture"].get<std::string>();
+    if (j->contains("texture") && (*j)["texture"].is_string())
+        m->texture = (*j)["texture"].get<std::string>();
+    for (auto [key, slot] : {std::pair{"accent", &m->accent}, std::pair{"eyes", &m->eyes}}) {
+        if (!j->contains(key)) continue;
+        Color c;
+        if (!readFloats((*j)[key], &c.r, 4) && !readFloats((*j)[key], &c.r, 3)) {
+            error = std::string("/") + key + ": expected [r, g, b] or [r, g, b, a]";
+            return nullptr;
+        }
+        *slot = c;
+    }
+    if (j->contains("pattern")) {
+        const Json& p = (*j)["pattern"];
+        if (!p.is_string() || (p != "plain" && p != "stripes" && p != "patches")) {
+            error = "/pattern: expected \"plain\", \"stripes\" or \"patches\"";
+            return nullptr;
+        }
+        m->pattern = p.get<std::string>();
+    }
     return m;
 }
 

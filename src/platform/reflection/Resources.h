@@ -37,7 +37,8 @@ public:
     std::shared_ptr<T> load(std::string_view path) {
         std::lock_guard lock(mutex_);  // recursive: a resource may load others while it is read
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
-        if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto it = cache_.find(key); it != cache_.end())
+            return std::static_pointer_cast<T>(it->second);
         std::shared_ptr<T> loaded;
         for (const char* ext : ResourceTraits<T>::kExtensions) {
             auto file = fileFor(path, ext);
@@ -92,6 +93,11 @@ struct Material {
     std::string name;
     Color color;
     std::string texture;
+    // For figures painted from one material (see Figure): the second colour of its pattern,
+    // the eyes' colour, and the pattern itself ("plain", "stripes" or "patches").
+    std::optional<Color> accent;
+    std::optional<Color> eyes;
+    std::string pattern = "plain";
 };
 template <>
 struct ResourceTraits<Material> {

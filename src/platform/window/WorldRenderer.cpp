@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/Figure.h"
 #include "platform/objects/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
@@ -61,6 +62,8 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
             if (!drawable(*o)) continue;
             for (const Shape* shape : o->getComponents<Shape>())
                 if (shape->enabled() && shape->visible) drawShape(*shape, view, target);
+            for (Figure* figure : o->getComponents<Figure>())
+                if (figure->enabled()) drawFigure(*figure, view, target);
         }
     }
     // See-through triangles over the solid world, far to near.
@@ -74,25 +77,41 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
     for (auto& [z, label] : pendingLabels_) labels_.push_back(std::move(label));
 }
 
+void WorldRenderer::pushLabel(const std::string& text, Vec3 at, float size, Color color,
+                              const CameraView& view) {
+    if (text.empty()) return;
+    Vec3 v = view.toView(at);
+    if (v.z >= view.nearClip() && v.z <= view.farClip())
+        pendingLabels_.push_back(
+            {v.z, Label{view.toScreen(v), size * view.pixelsPerUnit(v.z), text, color}});
+}
+
 void WorldRenderer::drawShape(const Shape& shape, const CameraView& view, Rasterizer& target) {
     const Transform& t = shape.transform();
     Vec3 position = t.position();
-    Quat rotation = t.rotation();
-    Vec3 scale = t.lossyScale();
+    pushLabel(shape.label, position + shape.labelOffset, shape.labelSize, shape.labelColor, view);
     Color color = shape.drawColor();
+    if (color.a <= 0) return;
+    drawMesh(mesh(shape.kind, shape.size), {position, t.rotation(), t.lossyScale()}, {}, {}, color,
+             view, target);
+}
 
-    if (!shape.label.empty()) {
-        Vec3 v = view.toView(position + shape.labelOffset);
-        if (v.z >= view.nearClip() && v.z <= view.farClip())
-            pendingLabels_.push_back(
-                {v.z, Label{view.toScreen(v), shape.labelSize * view.pixelsPerUnit(v.z),
-                            shape.label, shape.labelColor}});
-    }
-    if (color.a <= 0 || std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f ||
-        std::fabs(scale.z) < 1e-6f)
+void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterizer& target) {
+    const Transform& t = figure.transform();
+    Placement body{t.position(), t.rotation(), t.lossyScale()};
+    pushLabel(figure.label, body.position + figure.labelOffset, figure.labelSize, figure.labelColor,
+              view);
+    for (const Figure::DrawnPart& p : figure.parts())
+        if (p.color.a > 0)
+            drawMesh(mesh(p.kind, p.size), body, p.position, p.rotation, p.color, view, target);
+}
+
+void WorldRenderer::drawMesh(const ShapeMesh& m, const Placement& body, Vec3 partPosition,
+                             Quat partRotation, Color color, const CameraView& view,
+                             Rasterizer& target) {
+    Vec3 scale = body.scale;
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f)
         return;
-
-    const ShapeMesh& m = mesh(shape.kind, shape.size);
     corners_.resize(m.vertices.size());
     normals_.resize(m.vertices.size());
     world_.resize(m.vertices.size());
@@ -100,11 +119,12 @@ void WorldRenderer::drawShape(const Shape& shape, const CameraView& view, Raster
     auto& world = world_;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const auto& mv = m.vertices[i];
-        world[i] = position + rotation * Vec3::scale(mv.position, scale);
+        Vec3 local = partPosition + partRotation * mv.position;
+        world[i] = body.position + body.rotation * Vec3::scale(local, scale);
         // Normals take the inverse scale, so stretched shapes keep their shading right.
+        Vec3 n = partRotation * mv.normal;
         normals[i] =
-            (rotation * Vec3{mv.normal.x / scale.x, mv.normal.y / scale.y, mv.normal.z / scale.z})
-                .normalized();
+            (body.rotation * Vec3{n.x / scale.x, n.y / scale.y, n.z / scale.z}).normalized();
         corners_[i] = {view.toView(world[i]), lit(normals[i]), lit(-normals[i])};
     }
     Vec3 eye = view.position(), forward = view.forward();

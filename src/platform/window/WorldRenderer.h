@@ -12,11 +12,12 @@
 namespace wf {
 
 class Camera;
+class Figure;
 class CameraView;
 class Scene;
 
-// Draws the world of some scenes: every Shape on an active object, lit by one fixed sun, as one
-// camera sees it. Knows nothing of any particular scene.
+// Draws the world of some scenes: every Shape and Figure on an active object, lit by one fixed sun,
+// as one camera sees it. Knows nothing of any particular scene.
 class WorldRenderer {
 public:
     // A floating label to write over the world, in the drawing area's pixels.
@@ -47,8 +48,20 @@ private:
         Color color;
         float depth;
     };
+    // Where an object puts what it draws: its world position, rotation and scale.
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
     const ShapeMesh& mesh(ShapeKind kind, Vec3 size);
+    void pushLabel(const std::string& text, Vec3 at, float size, Color color,
+                   const CameraView& view);
     void drawShape(const Shape& shape, const CameraView& view, Rasterizer& target);
+    void drawFigure(Figure& figure, const CameraView& view, Rasterizer& target);
+    // A mesh placed in the object's space (at a part's position and turn), then by the object.
+    void drawMesh(const ShapeMesh& m, const Placement& body, Vec3 partPosition, Quat partRotation,
+                  Color color, const CameraView& view, Rasterizer& target);
     void drawClipped(const Corner* tri, bool back, const CameraView& view, Color color,
                      Rasterizer& target);
 
