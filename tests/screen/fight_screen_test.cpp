@@ -60,10 +60,6 @@ struct FightScreenTest : ScreenFixture {
             if (channel(p, 0) > 170 && channel(p, 8) > 170 && channel(p, 16) > 170) ++n;
         return n;
     }
-    float rivalHealth() {
-        auto* fill = game.get<Image>("Opponents/UKCat/EnemyRooster/HealthBar/Frame/Fill");
-        return fill ? fill->fillAmount() : -1;
-    }
 };
 
 std::string caption(GameObject* fighter) {
@@ -110,6 +106,11 @@ TEST_F(FightScreenTest, EveryRivalsNameStaysClearOfTheFighters) {
 // idle breathing alone leaves it nearly as it was.
 TEST_F(FightScreenTest, AStrikeReachesOutWhereIdleDoesNot) {
     ASSERT_TRUE(game.load("Gameplayfighting"));
+    // Alone in the arena: no rival walks into the picture.
+    for (const Country* c : CountryTable::bySlotOrder())
+        if (GameObject* o =
+                game.object("Opponents/" + std::string(c->opponentKey) + "/EnemyRooster"))
+            o->setActive(false);
     game.frames(2);
     GameObject* player = game.object("PlayerCat");
     ASSERT_TRUE(player);
@@ -130,9 +131,8 @@ TEST_F(FightScreenTest, AStrikeReachesOutWhereIdleDoesNot) {
 }
 
 TEST_F(FightScreenTest, AHitFrameShowsTheFlash) {
+    game.store().setString("UKCat", "UKCat");  // the cat met on the farm
     ASSERT_TRUE(game.load("Gameplayfighting"));
-    game.frames(2);
-    ASSERT_TRUE(game.press("Canvas/Rivals/UKCat"));
     GameObject* player = game.object("PlayerCat");
     auto* bar = game.get<Image>("PlayerCat/HealthBar/Frame/Fill");
     ASSERT_TRUE(player && bar);
