@@ -5,11 +5,12 @@
 void Controller::describe(wf::TypeBuilder<Controller>& t) {
     t.field("spring", &Controller::spring)
         .field("winter", &Controller::winter)
-        .field("seasonState", &Controller::seasonState);
+        .field("seasonState", &Controller::seasonState)
+        .field("startInWinter", &Controller::startInWinter);
 }
 
 void Controller::start() {
-    seasonState = false;
+    seasonState = startInWinter;
 }
 
 void Controller::update() {

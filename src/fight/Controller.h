@@ -9,6 +9,8 @@ public:
     wf::Ref<wf::GameObject> spring;
     wf::Ref<wf::GameObject> winter;
     bool seasonState = false;
+    // The winter arena opens in winter; every other arena in spring.
+    bool startInWinter = false;
 
     void start() override;
     void update() override;

@@ -5,6 +5,8 @@
 
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/objects/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -152,6 +154,83 @@ TEST_F(FightScreenTest, AHitFrameShowsTheFlash) {
     game.seconds(1);
     draw(wide);
     EXPECT_LT(whiteish(grab(body())), before + 300) << "the flash stays on";
+}
+
+// What each quality level adds must show: shadows under the cats from Medium on, a sky that
+// fades toward the horizon at High, and at Low a world drawn at half resolution.
+TEST_F(FightScreenTest, QualityLevelsChangeThePicture) {
+    game.store().setString("UKCat", "UKCat");
+    ASSERT_TRUE(game.load("Gameplayfighting"));
+    game.frames(2);
+    GameObject* player = game.object("PlayerCat");
+    ASSERT_TRUE(player);
+    Vec3 p = player->transform().position();
+    Region ground = region(p + Vec3{-0.5f, 0, 0}, p + Vec3{0.5f, 0.02f, 0});
+    ground.y0 -= 3;
+    ground.y1 += 3;
+    auto shot = [&](int level) {
+        QualitySettings::setLevel(level);
+        draw(wide);
+        return pixels;
+    };
+    auto low = shot(2), medium = shot(3), high = shot(4);
+    QualitySettings::setLevel(3);
+    auto cut = [&](const std::vector<std::uint32_t>& all, const Region& r) {
+        std::vector<std::uint32_t> out;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) out.push_back(all[static_cast<size_t>(y) * 1280 + x]);
+        return out;
+    };
+    EXPECT_GT(changed(cut(low, ground), cut(medium, ground)), 0.2f) << "no shadow at Medium";
+    Region sky{0, 0, 1280, 120};
+    EXPECT_GT(changed(cut(medium, sky), cut(high, sky)), 0.5f) << "the High sky looks the same";
+    // Half resolution: neighbouring columns of the world come in identical pairs.
+    Region world{0, 150, 1280, 500};
+    auto pairs = [&](const std::vector<std::uint32_t>& all) {
+        int same = 0, total = 0;
+        for (int y = world.y0; y < world.y1; y += 7)
+            for (int x = 0; x + 1 < 1280; x += 2, ++total)
+                same += all[static_cast<size_t>(y) * 1280 + x] ==
+                        all[static_cast<size_t>(y) * 1280 + x + 1];
+        return static_cast<float>(same) / static_cast<float>(total);
+    };
+    EXPECT_GT(pairs(low) - pairs(medium), 0.02f) << "Low draws the world at full resolution";
+}
+
+// Both arenas change their ground and trees with the season keys, and the winter arena starts
+// in winter.
+TEST_F(FightScreenTest, SeasonsChangeTheGroundInBothArenas) {
+    struct Case {
+        const char* scene;
+        bool winterAtStart;
+    };
+    for (const Case& c : {Case{"Gameplayfighting", false}, Case{"Gameplayfighting1", true}}) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(game.load(c.scene));
+        for (const Country* k : CountryTable::bySlotOrder())
+            if (GameObject* o =
+                    game.object("Opponents/" + std::string(k->opponentKey) + "/EnemyRooster"))
+                o->setActive(false);
+        game.frames(2);
+        GameObject* player = game.object("PlayerCat");
+        Vec3 p = player->transform().position();
+        // The top of the ground a little way in front of the fighter.
+        Region top = region(p + Vec3{2, 0.05f, -2}, p + Vec3{3, 0.05f, -2});
+        auto snowy = [&] {
+            draw(wide);
+            std::uint32_t px = at((top.x0 + top.x1) / 2, top.y0);
+            return channel(px, 0) > 180 && channel(px, 8) > 180 && channel(px, 16) > 180;
+        };
+        EXPECT_EQ(snowy(), c.winterAtStart);
+        auto& input = game.engine().service<Input>();
+        for (const char* key : {"e", "q", "e"}) {
+            input.setKeyState(key, true);
+            game.frames(1);
+            input.setKeyState(key, false);
+            game.frames(2);
+            EXPECT_EQ(snowy(), std::string(key) == "e") << "after " << key;
+        }
+    }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ void Figure::describe(TypeBuilder<Figure>& t) {
         .field("label", &Figure::label)
         .field("labelOffset", &Figure::labelOffset)
         .field("labelColor", &Figure::labelColor)
-        .field("labelSize", &Figure::labelSize);
+        .field("labelSize", &Figure::labelSize)
+        .field("shadowAt", &Figure::shadowAt)
+        .field("shadowSize", &Figure::shadowSize);
 }
 
 void Figure::awake() {

@@ -63,6 +63,10 @@ public:
     Vec3 labelOffset{0, 1.2f, 0};
     Color labelColor{1, 1, 1, 1};
     float labelSize = 0.5f;
+    // The soft shadow the window lays under the figure at the better quality levels: where the
+    // feet meet the ground (object space) and the shadow's size.
+    Vec3 shadowAt{0, -0.9f, 0};
+    Vec3 shadowSize{1.3f, 0.04f, 0.9f};
 
 private:
     struct Mapping {

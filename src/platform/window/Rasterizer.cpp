@@ -59,6 +59,17 @@ void Rasterizer::fitDepth() {
     depth_.resize(static_cast<size_t>(width_) * height_);  // cleared by clear()
 }
 
+void Rasterizer::clear(Color top, Color bottom) {
+    if (!pixels_ || depth_.empty()) return;
+    for (int y = 0; y < height_; ++y) {
+        float t = height_ > 1 ? static_cast<float>(y) / static_cast<float>(height_ - 1) : 0.0f;
+        std::uint32_t c = pack({top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                                top.b + (bottom.b - top.b) * t, 1});
+        std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_, width_, c);
+    }
+    std::memset(depth_.data(), 0, depth_.size() * sizeof(float));
+}
+
 void Rasterizer::clear(Color color) {
     if (!pixels_ || depth_.empty()) return;
     const std::uint32_t c = pack(color);

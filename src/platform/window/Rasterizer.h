@@ -28,6 +28,8 @@ public:
     int height() const { return height_; }
     // Fills the image with `color` and forgets all depths.
     void clear(Color color);
+    // The same with a colour that runs from `top` on the first row to `bottom` on the last.
+    void clear(Color top, Color bottom);
     // An opaque colour is depth-tested and written; a translucent one (alpha < 1) is blended over
     // what is nearer-tested but leaves the depths as they are (draw those last, far to near).
     void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,

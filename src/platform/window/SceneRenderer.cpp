@@ -55,6 +55,12 @@ void SceneRenderer::render(const std::vector<Scene*>& scenes, const UiPointerSta
 
 void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
     SDL_Rect area{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    int quality = QualitySettings::level();
+    world_.setQuality(quality);
+    // The lowest levels draw the world at half the resolution and stretch it.
+    worldScale_ = quality <= 2 ? 2 : 1;
+    int w = std::max(1, viewport_.width / worldScale_),
+        h = std::max(1, viewport_.height / worldScale_);
     Camera* camera = WorldRenderer::viewingCamera(scenes);
     if (!camera) {
         // Nothing to look through: a plain background, and no labels from an earlier scene.
@@ -65,13 +71,12 @@ void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
         world_.render(CameraView({}, {}, 60, 1, 1), {}, kNoCamera, raster_);
         return;
     }
-    if (textureWidth_ != viewport_.width || textureHeight_ != viewport_.height) {
+    if (textureWidth_ != w || textureHeight_ != h) {
         if (worldTexture_) SDL_DestroyTexture(worldTexture_);
-        worldTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              viewport_.width, viewport_.height);
-        textureWidth_ = viewport_.width;
-        textureHeight_ = viewport_.height;
+        worldTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        textureWidth_ = w;
+        textureHeight_ = h;
         // The world is opaque: a plain copy, not a blend.
         if (worldTexture_) SDL_SetTextureBlendMode(worldTexture_, SDL_BLENDMODE_NONE);
     }
@@ -79,12 +84,10 @@ void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
     int pitch = 0;
     if (!worldTexture_ || SDL_LockTexture(worldTexture_, nullptr, &pixels, &pitch) != 0) return;
     raster_.attach(static_cast<std::uint32_t*>(pixels),
-                   pitch / static_cast<int>(sizeof(std::uint32_t)), viewport_.width,
-                   viewport_.height);
-    world_.render(CameraView(*camera, viewport_.width, viewport_.height), scenes,
-                  camera->clearColor, raster_);
+                   pitch / static_cast<int>(sizeof(std::uint32_t)), w, h);
+    world_.render(CameraView(*camera, w, h), scenes, camera->clearColor, raster_);
     SDL_UnlockTexture(worldTexture_);
-    raster_.attach(nullptr, 0, viewport_.width, viewport_.height);  // the lock's memory is gone
+    raster_.attach(nullptr, 0, w, h);  // the lock's memory is gone
     SDL_RenderCopy(renderer_, worldTexture_, nullptr, &area);
 }
 
@@ -95,7 +98,8 @@ void SceneRenderer::drawLabels() {
                b.y < a.y + a.height;
     };
     for (const WorldRenderer::Label& label : world_.labels()) {
-        int size = static_cast<int>(std::lround(label.pixelHeight));
+        const float k = static_cast<float>(worldScale_);
+        int size = static_cast<int>(std::lround(label.pixelHeight * k));
         if (size < 6) continue;  // too far away to read
         FontCache::Image img =
             fonts_.text(label.text, std::min(size, 200), 0, FontCache::Align::Center);
@@ -103,8 +107,9 @@ void SceneRenderer::drawLabels() {
         SDL_SetTextureColorMod(img.texture, byte(label.color.r), byte(label.color.g),
                                byte(label.color.b));
         SDL_SetTextureAlphaMod(img.texture, byte(label.color.a));
-        PlacedLabel at{label.text, std::round(viewport_.x + label.position.x - img.width * 0.5f),
-                       std::round(viewport_.y + label.position.y - img.height * 0.5f),
+        PlacedLabel at{label.text,
+                       std::round(viewport_.x + label.position.x * k - img.width * 0.5f),
+                       std::round(viewport_.y + label.position.y * k - img.height * 0.5f),
                        static_cast<float>(img.width), static_cast<float>(img.height)};
         // Two fighters close together would print their names into each other: the later one
         // climbs above whatever it would cover.

@@ -57,6 +57,7 @@ private:
     Rasterizer raster_;
     SDL_Texture* worldTexture_ = nullptr;  // the rasterizer draws straight into it
     int textureWidth_ = 0, textureHeight_ = 0;
+    int worldScale_ = 1;  // output pixels per world pixel
     Viewport viewport_;
     std::vector<PlacedLabel> placed_;
 };

@@ -53,7 +53,16 @@ const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size) {
 
 void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& scenes,
                            Color background, Rasterizer& target) {
-    target.clear(background);
+    if (quality_ >= 4) {
+        // Deeper overhead, paler toward the horizon.
+        Color top{background.r * 0.7f, background.g * 0.75f, background.b * 0.9f, 1};
+        Color low{background.r + (1 - background.r) * 0.45f,
+                  background.g + (1 - background.g) * 0.45f,
+                  background.b + (1 - background.b) * 0.35f, 1};
+        target.clear(top, low);
+    } else {
+        target.clear(background);
+    }
     translucent_.clear();
     pendingLabels_.clear();
     for (Scene* s : scenes) {
@@ -101,6 +110,11 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
     Placement body{t.position(), t.rotation(), t.lossyScale()};
     pushLabel(figure.label, body.position + figure.labelOffset, figure.labelSize, figure.labelColor,
               view);
+    if (quality_ >= 3) {
+        Vec3 ground = body.position + body.rotation * Vec3::scale(figure.shadowAt, body.scale);
+        drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize), {ground, Quat{}, {1, 1, 1}}, {}, {},
+                 {0, 0, 0, 0.35f}, view, target);
+    }
     for (const Figure::DrawnPart& p : figure.parts())
         if (p.color.a > 0)
             drawMesh(mesh(p.kind, p.size), body, p.position, p.rotation, p.color, view, target);

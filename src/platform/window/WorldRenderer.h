@@ -35,6 +35,9 @@ public:
     // Clears `target` to `background` and draws into it (sized as the view's drawing area).
     void render(const CameraView& view, const std::vector<Scene*>& scenes, Color background,
                 Rasterizer& target);
+    // What the player chose in the quality settings (QualitySettings levels): from 3 the figures
+    // cast soft shadows, from 4 the sky fades from the camera's colour to a pale horizon.
+    void setQuality(int level) { quality_ = level; }
     // The labels of the last render, far ones first.
     const std::vector<Label>& labels() const { return labels_; }
 
@@ -72,6 +75,7 @@ private:
     std::vector<Translucent> translucent_;
     std::vector<std::pair<float, Label>> pendingLabels_;
     std::vector<Label> labels_;
+    int quality_ = 3;
 };
 
 }  // namespace wf
