@@ -83,17 +83,22 @@ TEST_F(FightScreenTest, EveryRivalsNameStaysClearOfTheFighters) {
             GameObject* rival = game.object("Opponents/" + key + "/EnemyRooster");
             GameObject* player = game.object("PlayerCat");
             ASSERT_TRUE(rival && player);
-            rival->transform().setPosition(player->transform().position() + Vec3{0.5f, 0, 0});
-            draw(wide);
-
-            const auto& labels = wide.placedLabels();
-            ASSERT_EQ(labels.size(), 2u);
-            EXPECT_EQ(labels[0].text, "You");
-            EXPECT_EQ(labels[1].text, name);
-            const auto &a = labels[0], &b = labels[1];
-            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                         b.y + b.height <= a.y;
-            EXPECT_TRUE(apart) << a.text << " and " << b.text << " overprint";
+            // Overlapping, and side by side as they stand in a fight.
+            for (float apartBy : {0.5f, 1.3f}) {
+                rival->transform().setPosition(player->transform().position() +
+                                               Vec3{apartBy, 0, 0});
+                draw(wide);
+                const auto& labels = wide.placedLabels();
+                ASSERT_EQ(labels.size(), 2u);
+                EXPECT_EQ(labels[0].text, "You");
+                EXPECT_EQ(labels[1].text, name);
+                const auto &a = labels[0], &b = labels[1];
+                // Apart by at least a space sideways, or one above the other.
+                float space = 0.3f * a.height;
+                bool apart = a.x + a.width + space <= b.x || b.x + b.width + space <= a.x ||
+                             a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << a.text << " and " << b.text << " overprint";
+            }
 
             EXPECT_EQ(caption(rival), name);
             EXPECT_EQ(caption(player), "You");

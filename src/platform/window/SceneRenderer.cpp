@@ -93,8 +93,11 @@ void SceneRenderer::drawWorld(const std::vector<Scene*>& scenes) {
 
 void SceneRenderer::drawLabels() {
     placed_.clear();
+    // Side by side with no space between, two names read as one ("YouPakistan"): a label keeps
+    // a word's space from the others.
     auto overlaps = [](const PlacedLabel& a, const PlacedLabel& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+        float gap = 0.4f * std::max(a.height, b.height);
+        return a.x < b.x + b.width + gap && b.x < a.x + a.width + gap && a.y < b.y + b.height &&
                b.y < a.y + a.height;
     };
     for (const WorldRenderer::Label& label : world_.labels()) {
