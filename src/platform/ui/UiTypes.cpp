@@ -3,6 +3,7 @@
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillTrail.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -17,6 +18,7 @@ void registerUiTypes() {
     r.add<RectTransform>("RectTransform");
     r.add<Text>("Text");
     r.add<Image>("Image");
+    r.add<FillTrail>("FillTrail");
     r.add<Button>("Button");
     r.add<UIAnimation>("UIAnimation");
     r.add<TweenRunner>("TweenRunner");
