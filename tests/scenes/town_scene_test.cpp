@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "crowd/population/PopulationCensus.h"
 #include "platform/engine/Engine.h"
 #include "support/SceneHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -75,6 +77,43 @@ TEST(TownScene, TwoRunsWithTheSameSeedGiveTheSameStatistics) {
     ASSERT_EQ(a.statistics.size(), 3u);
     EXPECT_EQ(a.statistics, b.statistics);
     EXPECT_GT(a.census.socialInteractions + a.census.tradingInteractions, 0);
+}
+
+// A population file read at start-up (and the runner's number of adults) decides the town, not
+// the manager's own copy of the scene's settings, whichever of the two starts first.
+TEST(TownScene, APopulationFileAndTheRunnersCountWinOverTheScenesSettings) {
+    wf::test::TempDir dir;
+    const auto file = dir / "population.xml";
+    std::ofstream(file) << R"(<populationDB><Population>
+  <ActorData Quantos_x003A_="7" AnchorRadius_x003A_="4" AnchorHeight_x003A_="0">
+    <Citizens><Adultos_x003A_>Prefabs/Citizen</Adultos_x003A_></Citizens>
+    <Position_x003A_><Anchors_x003A_><x>30</x><y>0</y><z>-30</z></Anchors_x003A_></Position_x003A_>
+  </ActorData></Population></populationDB>)";
+    struct Case {
+        std::optional<int> agents;
+        size_t adults;
+    } cases[] = {{std::nullopt, 7}, {3, 3}};
+    for (const Case& c : cases) {
+        Crowd::CitizenFactory::resetAll();
+        Crowd::Global::resetAll();
+        Crowd::FactoryWorld::populationFile = file;
+        Crowd::FactoryWorld::agentsOverride = c.agents;
+        {
+            wf::test::SceneHarness h({.seed = 5, .assetsDir = {}});
+            ASSERT_TRUE(h.load("Town"));
+            h.frames(120);
+            EXPECT_EQ(Crowd::CitizenFactory::anchors_Production.size(), 1u);
+            EXPECT_EQ(Crowd::CitizenFactory::listaDefinicaoWorkers.size(), 0u);
+            EXPECT_EQ(Crowd::CitizenFactory::listaProdutores.size(), 0u);
+            size_t adults = 0;
+            for (auto& g : Crowd::CitizenFactory::listaGajos)
+                if (g && g->gameObject().name().rfind("Citizen", 0) == 0) ++adults;
+            EXPECT_EQ(adults, c.adults);
+        }
+        Crowd::FactoryWorld::populationFile.reset();
+        Crowd::FactoryWorld::agentsOverride.reset();
+        Crowd::CitizenFactory::resetAll();
+    }
 }
 
 }  // namespace

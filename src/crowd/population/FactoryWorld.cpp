@@ -2,6 +2,7 @@
 
 #include "crowd/population/CitizenFactory.h"
 #include "crowd/population/Global.h"
+#include "crowd/population/PopulationManager.h"
 #include "crowd/population/XMLLoader.h"
 #include "platform/application/Application.h"
 #include "platform/objects/GameObject.h"
@@ -15,6 +16,7 @@ void FactoryWorld::awake() {
 }
 
 void FactoryWorld::start() {
+    if (auto* manager = getComponent<PopulationManager>()) manager->beforeFirstFrame();
     CitizenFactory* factory = gameObject().addComponent<CitizenFactory>();
     XMLLoader loader;
     const bool read = populationFile ? loader.readFile(*populationFile, populationFile->string())

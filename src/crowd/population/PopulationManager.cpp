@@ -34,6 +34,12 @@ void PopulationManager::awake() {
 }
 
 void PopulationManager::start() {
+    beforeFirstFrame();
+}
+
+void PopulationManager::beforeFirstFrame() {
+    if (preparedFirstFrame_) return;
+    preparedFirstFrame_ = true;
     // The game is always running here: the markers are hidden unless asked to stay.
     if (!visualizeAnchors) {
         auto hide = [](std::vector<wf::Ref<wf::GameObject>>& list, const char* error) {

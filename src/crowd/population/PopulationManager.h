@@ -41,8 +41,15 @@ public:
 
     void awake() override;
     void start() override;
+    // The manager's work before its first frame, once: its start, or the factory's start when
+    // that comes first (the factory is added during the manager's creation, so the engine may
+    // start it first; the file and the runner's settings must come after the manager's copy).
+    void beforeFirstFrame();
 
     static void describe(wf::TypeBuilder<PopulationManager>& t);
+
+private:
+    bool preparedFirstFrame_ = false;
 };
 
 }  // namespace Crowd
