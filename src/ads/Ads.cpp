@@ -5,19 +5,18 @@
 #include "core/HealthBar.h"
 #include "core/OpponentKeys.h"
 #include "core/PrefKeys.h"
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/objects/SceneManager.h"
-#include "platform/objects/Transform.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/objects/Transform.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace {
-
 
 bool networkReady() {
     return wf::adsdk::PlacementAdNetwork::instance().isInitialized();
@@ -37,7 +36,8 @@ void Ads::describe(wf::TypeBuilder<Ads>& t) {
         .op("specialofferdialogue", &Ads::specialofferdialogue)
         .op("Fail", &Ads::Fail)
         .op("WatchVideoAdd", &Ads::WatchVideoAdd)
-        .op("SpendMoney", &Ads::SpendMoney);
+        .op("SpendMoney", &Ads::SpendMoney)
+        .op("GiveUp", &Ads::GiveUp);
 }
 
 void Ads::start() {
@@ -92,7 +92,8 @@ void Ads::specialofferdialogue() {
     if (watchaddbutton) watchaddbutton->setInteractable(networkReady());
     // Shown again when the coins are there: an earlier offer may have hidden it.
     if (spendmoneybutton)
-        spendmoneybutton->gameObject().setActive(wf::Prefs::getInt(PrefKeys::kCoins) >= kContinuePrice);
+        spendmoneybutton->gameObject().setActive(wf::Prefs::getInt(PrefKeys::kCoins) >=
+                                                 kContinuePrice);
     setShown(specialoffer, true);
     setShown(gameplaybuttons, false);
     cancelInvoke();
@@ -128,6 +129,14 @@ void Ads::SpendMoney() {
     }
     wf::Prefs::setInt(PrefKeys::kCoins, balance - kContinuePrice);
     revive();
+}
+
+// Without this the open offer (time scale 0, controls hidden) could only be left by paying.
+void Ads::GiveUp() {
+    setShown(specialoffer, false);
+    cancelInvoke();
+    wf::Time::setTimeScale(1);
+    Fail();
 }
 
 void Ads::Fail() {

@@ -27,9 +27,10 @@ public:
     // Delayed calls, 3 seconds after the knock-out.
     void specialofferdialogue();
     void Fail();
-    // The offer's two buttons.
+    // The offer's buttons: go on for a video or for coins, or take the loss.
     void WatchVideoAdd();
     void SpendMoney();
+    void GiveUp();
 
     static void describe(wf::TypeBuilder<Ads>& t);
 

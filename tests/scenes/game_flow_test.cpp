@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/HealthBar.h"
 #include "core/StaticVariables.h"
+#include "farm/MainScript.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -285,6 +287,158 @@ TEST_F(GameFlowTest, MissionEighteensFightIsWonAndTheMissionRepeats) {
 
     nextMission(18);
     EXPECT_FALSE(shown("Cats/UKCat"));
+}
+
+// The whole career in one run, as a new player plays it: missions 1 to 18 in order, each through
+// the game's own buttons (build, objective, cat, wheel, roster, fight, results, Next). Per mission
+// the coins, the career's level key, the farm part the mission builds and the beaten cat gone
+// from the farm. On the way the career is lost twice and taken up again with "Try again": a
+// farm mission's clock runs out, and a fight is lost by declining the continue offer.
+TEST_F(GameFlowTest, TheWholeCareerFromMissionOneToEighteenWithTwoLossesRecovered) {
+    struct Mission {
+        int mission;
+        const char* cat;         // the cat met on this mission (all are back on mission 18)
+        std::vector<int> built;  // the farm parts the mission's build shows
+        const char* loss;        // "clock", "fight" or null: how this mission is lost first
+    };
+    const Mission missions[] = {
+        {3, "PakCat", {}, nullptr},          {4, "Auscat", {8, 12, 13, 14}, "clock"},
+        {5, "UAECat", {0}, nullptr},         {6, "IndiaCat", {1}, "fight"},
+        {7, "RussianCat", {9}, nullptr},     {8, "UKCat", {2}, nullptr},
+        {9, "USACat", {10}, nullptr},        {10, "ChinaCat", {3}, nullptr},
+        {11, "BrazilCat", {11}, nullptr},    {12, "GermanyCat", {4}, nullptr},
+        {13, "EgyptCat", {}, nullptr},       {14, "FranceCat", {5}, nullptr},
+        {15, "IranCat", {}, nullptr},        {16, "ItalyCat", {6}, nullptr},
+        {17, "SouthKoreaCat", {7}, nullptr}, {18, "PakCat", {}, nullptr},
+    };
+    auto coins = [&] { return h.store().getInt("ToatlEarning"); };
+    auto part = [&](int i) { return shown("Farm/Part" + std::to_string(i)); };
+
+    launchToTheMenu();
+    ASSERT_TRUE(h.press("Canvas/NewGame"));
+    ASSERT_TRUE(h.press("Canvas/NewGameDialogue/Panel/Yes"));
+    ASSERT_TRUE(h.reachScene("Gameplay"));
+    h.frames(1);
+
+    // Mission 1: the coins, then the target.
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    axis("Vertical", 1);
+    ASSERT_TRUE(h.runUntil([&] { return !shown("Objectives/Mission1Target"); }, 8));
+    axis("Vertical", 0);
+    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    h.seconds(2);
+    EXPECT_EQ(coins(), 6 * 10 + 1000 + 1000);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 2);
+    nextMission(2);
+
+    // Mission 2: the pickup from the dealer, driven to the destination.
+    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+    ASSERT_TRUE(walkInto("Objectives/Dealer", 15));
+    ASSERT_TRUE(h.runUntil([&] { return !h.object("Farmer")->activeSelf(); }, 2));
+    axis("Vertical", 1);
+    ASSERT_TRUE(h.runUntil([&] { return !shown("Level2/Destination"); }, 12));
+    axis("Vertical", 0);
+    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    int before = coins();  // with the coins picked up on the way
+    h.seconds(2);
+    EXPECT_EQ(coins(), before + 1000);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 3);
+    nextMission(3);
+
+    for (const Mission& m : missions) {
+        SCOPED_TRACE(m.mission);
+        const std::string cat = std::string("Cats/") + m.cat;
+        // The farm so far: every part built on an earlier mission stands, except the three
+        // small parts 9 to 11, which missions 13, 15 and 18 leave out.
+        bool smallPartsOut = m.mission == 13 || m.mission == 15 || m.mission == 18;
+        for (const Mission& earlier : missions) {
+            if (earlier.mission >= m.mission) break;
+            for (int p : earlier.built)
+                EXPECT_EQ(part(p), !(smallPartsOut && p >= 9 && p <= 11))
+                    << "part " << p << " from mission " << earlier.mission;
+        }
+        const char* loss = m.loss;
+        for (;;) {
+            ASSERT_EQ(StaticVariables::LevelCounter, m.mission);
+            ASSERT_EQ(h.store().getInt("UnlockedLevels"), m.mission);
+            ASSERT_TRUE(shown(cat)) << "the mission's cat waits on the farm";
+            int balance = coins();
+            if (shown("Canvas/BuildDialogue")) {
+                ASSERT_TRUE(h.press("Canvas/BuildDialogue/Build"));
+                ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Objective"); }, 9));
+                EXPECT_EQ(coins(), balance - 500) << "the stage is paid";
+                for (int p : m.built) EXPECT_TRUE(part(p)) << "part " << p << " built";
+                balance = coins();
+            }
+            ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+
+            if (loss && std::string(loss) == "clock") {
+                // Nothing done until the clock runs out: the results show the failure and pay
+                // nothing. (The clock is moved to its last seconds rather than waited out.)
+                MainScript::targetTime = 2;
+                ASSERT_TRUE(h.reachScene("GameOver", 5));
+                h.seconds(2);
+                EXPECT_TRUE(shown("Canvas/LevelFail"));
+                EXPECT_FALSE(shown("Canvas/LevelSuccess"));
+                EXPECT_EQ(coins(), balance);
+                EXPECT_EQ(h.store().getInt("UnlockedLevels"), m.mission);
+                ASSERT_TRUE(h.press("Canvas/LevelFail/Restart"));
+                ASSERT_TRUE(h.reachScene("Gameplay"));
+                h.frames(1);
+                EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+                loss = nullptr;
+                continue;  // the same mission, built again from the start
+            }
+
+            ASSERT_TRUE(walkInto(cat + "/Target"));
+            EXPECT_EQ(h.store().getString(m.cat), m.cat);
+            ASSERT_TRUE(h.press("Canvas/Wheel/SpinButton"));
+            ASSERT_TRUE(h.reachScene("PlayerSelection", 30));
+            int bet = h.store().getInt("Bet");
+            EXPECT_GT(bet, 0);
+            balance = coins();
+            h.frames(1);
+            ASSERT_TRUE(h.press("Canvas/PlayButton"));
+            ASSERT_TRUE(h.reachScene("Gameplayfighting"));
+            h.frames(1);
+            ASSERT_EQ(rival(), "Opponents/" + std::string(m.cat) + "/EnemyRooster");
+
+            if (loss) {
+                // Knocked out with coins to pay: the offer opens, the player declines it.
+                ASSERT_TRUE(h.runUntil([&] { return health("PlayerCat") <= 0; }, 60));
+                ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/SpecialOffer"); }, 4));
+                ASSERT_TRUE(shown("Canvas/SpecialOffer/SpendMoney"));
+                ASSERT_TRUE(h.press("Canvas/SpecialOffer/GiveUp"));
+                ASSERT_TRUE(h.reachScene("GameOver", 2));
+                h.seconds(2);
+                EXPECT_TRUE(shown("Canvas/LevelFail"));
+                EXPECT_FALSE(shown("Canvas/LevelSuccess"));
+                EXPECT_EQ(coins(), balance) << "a lost fight pays nothing and costs nothing";
+                EXPECT_EQ(h.store().getString(m.cat), "null");
+                EXPECT_EQ(h.store().getInt("UnlockedLevels"), m.mission);
+                ASSERT_TRUE(h.press("Canvas/LevelFail/Restart"));
+                ASSERT_TRUE(h.reachScene("Gameplay"));
+                h.frames(1);
+                EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+                loss = nullptr;
+                continue;
+            }
+
+            winTheFight();
+            EXPECT_TRUE(shown("Canvas/LevelSuccess"));
+            EXPECT_FALSE(shown("Canvas/LevelFail"));
+            EXPECT_EQ(coins(), balance + bet + 500);
+            EXPECT_EQ(h.store().getInt(m.cat), 1);
+            EXPECT_EQ(h.store().getInt("UnlockedLevels"), m.mission + 1);
+            break;
+        }
+        nextMission(std::min(m.mission + 1, 18));
+        // Once all fifteen are beaten (after mission 17) they all come back for the last,
+        // repeating mission.
+        EXPECT_EQ(shown(cat), m.mission >= 17) << "the beaten cat is gone from the farm";
+    }
+    EXPECT_EQ(h.store().getInt("UnlockedLevels"), 19);
+    EXPECT_EQ(h.store().getInt("UnlockedLevels1"), 0) << "the fight-only mode stays untouched";
 }
 
 }  // namespace
