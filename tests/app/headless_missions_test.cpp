@@ -38,6 +38,15 @@ TEST(HeadlessMissions, ShippedFarmScriptsPlayTheirMissions) {
              EXPECT_EQ(s.getInt("LevelSuccess"), 1);
              EXPECT_EQ(s.getInt("UnlockedLevels"), 3);
          }},
+        {"Career.txt",
+         "",
+         62,
+         {},
+         [](wf::PreferenceStore& s) {
+             EXPECT_EQ(s.getInt("UnlockedLevels"), 3) << "missions 1 and 2 won";
+             EXPECT_EQ(s.getInt("ToatlEarning"), 2110);
+             EXPECT_EQ(s.getInt("TimesUp"), 0) << "mission 3 under way";
+         }},
         {"GameplayMission5.txt",
          "MainMenu",
          30,
