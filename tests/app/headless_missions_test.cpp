@@ -40,12 +40,13 @@ TEST(HeadlessMissions, ShippedFarmScriptsPlayTheirMissions) {
          }},
         {"Career.txt",
          "",
-         62,
+         128,
          {},
          [](wf::PreferenceStore& s) {
-             EXPECT_EQ(s.getInt("UnlockedLevels"), 3) << "missions 1 and 2 won";
-             EXPECT_EQ(s.getInt("ToatlEarning"), 2110);
-             EXPECT_EQ(s.getInt("TimesUp"), 0) << "mission 3 under way";
+             EXPECT_EQ(s.getInt("UnlockedLevels"), 4) << "missions 1 to 3 won";
+             EXPECT_EQ(s.getInt("PakCat"), 1) << "mission 3's cat beaten";
+             EXPECT_EQ(s.getInt("ToatlEarning"), 2810);
+             EXPECT_EQ(s.getInt("LevelSuccess"), 0) << "back on the farm, mission 4 under way";
          }},
         {"GameplayMission5.txt",
          "MainMenu",
