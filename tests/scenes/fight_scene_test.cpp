@@ -138,6 +138,26 @@ TEST_P(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     EXPECT_TRUE(inScene(GetParam()));
 }
 
+// Declining the offer takes the loss: the fight ends as a knock-out without an offer would,
+// nothing is paid, and the results screen opens unfrozen.
+TEST_P(FightSceneTest, GivingUpAtTheOfferLosesTheFightWithoutPaying) {
+    h.store().setInt("ToatlEarning", 100);
+    start();
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 20));
+    ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/SpecialOffer"); }, 4));
+    ASSERT_TRUE(h.press("Canvas/SpecialOffer/GiveUp"));
+    EXPECT_FALSE(shown("Canvas/SpecialOffer"));
+    h.frames(1);
+    EXPECT_TRUE(inScene("GameOver"));
+    EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    EXPECT_EQ(h.store().getInt("TimesUp"), 2);
+    EXPECT_EQ(h.store().getString("UKCat"), "null");
+    h.seconds(1);
+    EXPECT_EQ(h.store().getInt("ToatlEarning"), 100);
+    EXPECT_TRUE(shown("Canvas/LevelFail"));
+    EXPECT_FALSE(shown("Canvas/LevelSuccess"));
+}
+
 TEST_P(FightSceneTest, TheOfferVideoRevivesAtOnceAndPaysByTheFightScreenWhenWatched) {
     auto& network = wf::adsdk::PlacementAdNetwork::instance();
     wf::adsdk::PlacementAdNetwork::Settings ready;
