@@ -1,5 +1,6 @@
 // Every shipped scene, as listed in the scene index, drawn at 16:9 and at 4:3 (the game area
-// letterboxed): no two usable buttons may overlap, and no text may spill out of its box. Each
+// letterboxed): no two usable buttons may overlap, no text may spill out of its box, and no
+// floating world label may be drawn over a screen text. Each
 // panel that starts hidden is checked too, opened on its own over the scene as it starts.
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ struct LayoutTest : ScreenFixture {
     void check(const std::string& what, const GameObject* root) {
         for (SceneRenderer* r : {&wide, &square}) {
             draw(*r);
+            draw(*r);  // floating labels keep clear of the screen texts of the frame before
             std::string where =
                 what + " at " + std::to_string(width) + "x" + std::to_string(height);
             auto boxes = buttons(r->viewport(), root);
@@ -74,6 +76,15 @@ struct LayoutTest : ScreenFixture {
                     << ") spills out of " << pathOf(t.text->gameObject()) << " (" << t.width << "x"
                     << t.height << ")";
             }
+            if (root) continue;
+            for (const auto& label : r->placedLabels())
+                for (const auto& t : r->ui().drawnTexts())
+                    EXPECT_FALSE(
+                        overlap({label.text, label.x, label.y, label.width, label.height},
+                                {t.text->text, t.inkX, t.inkY, static_cast<float>(t.inkWidth),
+                                 static_cast<float>(t.inkHeight)}))
+                        << where << ": floating label \"" << label.text << "\" is drawn over \""
+                        << t.text->text << "\"";
         }
     }
 

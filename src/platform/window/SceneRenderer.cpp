@@ -15,6 +15,10 @@ namespace {
 // What shows where a scene has no camera: the world is simply empty.
 constexpr Color kNoCamera{0.08f, 0.08f, 0.1f, 1};
 
+// Floating labels smaller than this many output pixels are not drawn: a smudge of letters over
+// the picture tells the player nothing.
+constexpr int kReadableLabel = 10;
+
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -47,6 +51,7 @@ void SceneRenderer::render(const std::vector<Scene*>& scenes, const UiPointerSta
     SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderSetClipRect(renderer_, &clip);
     drawWorld(scenes);
+    hud_ = ui_.drawnTexts();
     drawLabels();
     ui_.render(scenes, viewport_, pointer);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -103,7 +108,7 @@ void SceneRenderer::drawLabels() {
     for (const WorldRenderer::Label& label : world_.labels()) {
         const float k = static_cast<float>(worldScale_);
         int size = static_cast<int>(std::lround(label.pixelHeight * k));
-        if (size < 6) continue;  // too far away to read
+        if (size < kReadableLabel) continue;  // too far away to read
         FontCache::Image img =
             fonts_.text(label.text, std::min(size, 200), 0, FontCache::Align::Center);
         if (!img.texture) continue;
@@ -124,6 +129,13 @@ void SceneRenderer::drawLabels() {
                     moved = true;
                 }
         }
+        // A world label never prints over the screen's own texts (clock, counters, objective):
+        // those stay put from frame to frame, so the last frame's places are good enough.
+        bool covers = std::any_of(hud_.begin(), hud_.end(), [&](const UiRenderer::DrawnText& t) {
+            return at.x < t.inkX + t.inkWidth && t.inkX < at.x + at.width &&
+                   at.y < t.inkY + t.inkHeight && t.inkY < at.y + at.height;
+        });
+        if (covers) continue;
         placed_.push_back(at);
         SDL_FRect dst{at.x, at.y, at.width, at.height};
         SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);

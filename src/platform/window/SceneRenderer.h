@@ -39,7 +39,8 @@ public:
     FontCache& fonts() { return fonts_; }
     const UiRenderer& ui() const { return ui_; }
     // Where the last render wrote the floating labels (output pixels, top left corner and
-    // size), in drawing order. Labels that would overprint one drawn before are lifted clear.
+    // size), in drawing order. Labels that would overprint one drawn before are lifted clear;
+    // labels too small to read or over the screen's own texts are left out.
     struct PlacedLabel {
         std::string text;
         float x = 0, y = 0, width = 0, height = 0;
@@ -60,6 +61,7 @@ private:
     int worldScale_ = 1;  // output pixels per world pixel
     Viewport viewport_;
     std::vector<PlacedLabel> placed_;
+    std::vector<UiRenderer::DrawnText> hud_;  // the screen texts of the frame before
 };
 
 }  // namespace wf

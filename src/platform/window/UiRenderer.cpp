@@ -146,9 +146,9 @@ void UiRenderer::drawText(const Text& text, const UiRect& rect, float scale,
     int wrap = w >= size * 2 ? static_cast<int>(w) : 0;
     FontCache::Image img = fonts_.text(text.text, size, wrap, align);
     if (!img.texture) return;
-    texts_.push_back({&text, x, y, w, h, img.width, img.height});
     float tx = column == 0 ? x : column == 1 ? x + (w - img.width) * 0.5f : x + w - img.width;
     float ty = row == 0 ? y : row == 1 ? y + (h - img.height) * 0.5f : y + h - img.height;
+    texts_.push_back({&text, x, y, w, h, img.width, img.height, std::round(tx), std::round(ty)});
     SDL_Color c = sdl(text.color);
     SDL_SetTextureColorMod(img.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(img.texture, c.a);

@@ -33,6 +33,7 @@ public:
         const Text* text = nullptr;
         float x = 0, y = 0, width = 0, height = 0;
         int inkWidth = 0, inkHeight = 0;
+        float inkX = 0, inkY = 0;  // where the letters went, top left
     };
     const std::vector<DrawnText>& drawnTexts() const { return texts_; }
 
