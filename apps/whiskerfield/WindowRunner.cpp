@@ -8,22 +8,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/input/Input.h"
+#include "game/GameSetup.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/objects/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/objects/SceneManager.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
-#include "platform/adsdk/AppStateNotifier.h"
 #include "platform/window/AdOverlay.h"
 #include "platform/window/PngWriter.h"
 #include "platform/window/SdlAudioBackend.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowSystem.h"
-#include "game/GameSetup.h"
 
 namespace {
 
@@ -48,10 +47,6 @@ bool pumpEvents(Running& r) {
     while (SDL_PollEvent(&e)) {
         // A full-screen advert takes the player's clicks and keys while it is up.
         if (r.ads.handle(e, ratio)) continue;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Foreground);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Background);
         switch (r.input.handle(e, viewport, height, ratio)) {
             case wf::WindowInput::Action::Quit:
                 open = false;
@@ -188,8 +183,8 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::WindowSystem& drawing = *system;
         engine.addSystem(std::move(system));
         // After the scene: adverts are drawn over it.
-        auto overlay = std::make_unique<wf::AdOverlay>(engine, window->renderer(),
-                                                       drawing.renderer());
+        auto overlay =
+            std::make_unique<wf::AdOverlay>(engine, window->renderer(), drawing.renderer());
         wf::AdOverlay& ads = *overlay;
         engine.addSystem(std::move(overlay));
 

@@ -11,15 +11,17 @@
 #include "fight/FightTypes.h"
 #include "fight/ResultsTypes.h"
 #include "frontend/FrontendTypes.h"
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/objects/Scene.h"
-#include "platform/setup/PlatformTypes.h"
 #include "platform/adsdk/AdSettings.h"
+#include "platform/adsdk/AppStateNotifier.h"
 #include "platform/adsdk/MainThreadQueue.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/setup/PlatformTypes.h"
 #include "shop/ShopTypes.h"
 
 void registerGameTypes() {
@@ -39,6 +41,11 @@ void installEngineSystems(wf::Engine& engine) {
     wf::installAnimation(engine);
     // Hands the ad networks' results from their worker threads to the main thread.
     engine.addSystem(std::make_unique<wf::adsdk::MainThreadPump>());
+    // The window's focus (or a script's) is the application's state for the ad networks.
+    engine.service<wf::Input>().setFocusHandler([](bool focused) {
+        wf::adsdk::AppStateNotifier::global().notify(focused ? wf::adsdk::AppState::Foreground
+                                                             : wf::adsdk::AppState::Background);
+    });
 }
 
 void startAdNetworks(wf::Engine& engine, const std::filesystem::path& dataFolder) {

@@ -2,17 +2,23 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ads/AdMob.h"
 #include "ads/AdsInitializer.h"
 #include "game/GameSetup.h"
 #include "platform/adsdk/AdDisplay.h"
+#include "platform/adsdk/AppStateNotifier.h"
 #include "platform/adsdk/BannerView.h"
 #include "platform/adsdk/FullScreenAd.h"
 #include "platform/adsdk/MainThreadQueue.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/adsdk/UnitAdNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/store/Prefs.h"
 #include "support/SceneHarness.h"
 
@@ -296,13 +302,35 @@ TEST_F(AdAdaptersTest, AppOpenAdvertsComeAfterTheirDelayAndAreReplaced) {
     ASSERT_NE(admob->appOpenAd, nullptr);
     EXPECT_TRUE(admob->appOpenAd->canShowAd());
 
+    // Another app in front, then the game again, as the window reports its focus.
     h.log().clear();
-    admob->OnAppStateChanged(wf::adsdk::AppState::Foreground);
+    std::string error;
+    h.engine().service<wf::Input>().setScript(
+        wf::ScriptedInput::parse("0 focus-lost\n0 focus-gained\n0 focus-gained\n", "f", error));
+    h.frames(1);
+    settle();
+    ASSERT_GE(h.log().lines().size(), 3u);
+    EXPECT_EQ(h.log().lines()[0].text, "App State changed to : Background");
+    EXPECT_EQ(h.log().lines()[1].text, "App State changed to : Foreground");
+    EXPECT_EQ(h.log().lines()[2].text, "Showing app open ad.");
+    EXPECT_EQ(count("App State changed to : Foreground"), 1) << "focus kept is no new state";
+    settle();
+    ASSERT_NE(admob->appOpenAd, nullptr) << "the shown advert is replaced";
+
+    // The notifier may call from any thread: the adapter hears of it on the main thread.
+    h.log().clear();
+    std::thread([] {
+        wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Foreground);
+    }).join();
+    EXPECT_FALSE(h.log().contains("App State changed to : Foreground"));
+    settle();
     EXPECT_TRUE(h.log().contains("App State changed to : Foreground"));
-    EXPECT_TRUE(h.log().contains("Showing app open ad."));
-    admob->OnAppStateChanged(wf::adsdk::AppState::Background);
-    EXPECT_TRUE(h.log().contains("App State changed to : Background"));
     EXPECT_EQ(count("Showing app open ad."), 1);
+
+    // Once the adapter is gone, nobody listens.
+    h.engine().persistentScene().destroy(admob->gameObject());
+    h.frames(1);
+    EXPECT_FALSE(wf::adsdk::AppStateNotifier::global().subscribed(admob));
 }
 
 TEST_F(AdAdaptersTest, TheBannerComesBackEverySecondAfterAShowTookItDown) {

@@ -155,6 +155,23 @@ TEST(Input, ReleaseAllLetsGoOfEverythingHeld) {
     EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
 }
 
+TEST(Input, LosingTheFocusLetsGoAndOnlyChangesAreReported) {
+    Engine engine;
+    Input& in = engine.service<wf::Input>();
+    std::vector<bool> heard;
+    in.setFocusHandler([&](bool focused) { heard.push_back(focused); });
+    in.reportFocus(true);  // the first focus of a new window: the game had it already
+    in.setKeyState("right", true);
+    engine.frame();
+    in.reportFocus(false);
+    in.reportFocus(false);
+    engine.frame();
+    EXPECT_FALSE(in.key("right"));
+    EXPECT_FALSE(in.focused());
+    in.reportFocus(true);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
 // A pause button and the panel it opens, whose resume button answers the same key: one press
 // must pause, the next resume, never both in one frame.
 TEST(Input, KeyBoundButtonsTakeOnePressEach) {

@@ -131,6 +131,13 @@ void Input::releaseAll() {
         if (v != 0) pending_.push_back(Change{Kind::Axis, name, false, 0});
 }
 
+void Input::reportFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) releaseAll();
+    if (focusHandler_) focusHandler_(focused);
+}
+
 void Input::setScript(std::unique_ptr<ScriptedInput> script) {
     script_ = std::move(script);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -74,6 +75,13 @@ public:
     void setMouseButton(int button, bool down);
     // Lets every held key and button go (a lost window focus); applied at the next beginFrame.
     void releaseAll();
+    // The window lost or got back the player's focus. A loss lets everything held go. Only a
+    // change reaches the focus handler (the game starts focused), at once, on this thread.
+    void reportFocus(bool focused);
+    bool focused() const { return focused_; }
+    // Who hears of focus changes (the application-state notifier, in the game); empty: nobody.
+    using FocusHandler = std::function<void(bool focused)>;
+    void setFocusHandler(FocusHandler handler) { focusHandler_ = std::move(handler); }
 
     // The script of a headless run; its due events are fed at each beginFrame. Null to drop it.
     void setScript(std::unique_ptr<ScriptedInput> script);
@@ -114,6 +122,8 @@ private:
     Vec2 mouse_{};
     long long frame_ = 0;
     std::unique_ptr<ScriptedInput> script_;
+    bool focused_ = true;
+    FocusHandler focusHandler_;
     mutable std::set<std::string, std::less<>> complained_;
 };
 

@@ -72,6 +72,8 @@ constexpr CommandName kCommands[] = {
     {"button", ScriptedInput::Command::Button},
     {"axis", ScriptedInput::Command::Axis},
     {"click", ScriptedInput::Command::Click},
+    {"focus-lost", ScriptedInput::Command::FocusLost},
+    {"focus-gained", ScriptedInput::Command::FocusGained},
     {"quit", ScriptedInput::Command::Quit},
 };
 
@@ -163,9 +165,12 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, std::
                 e.name = std::string(rest);
                 if (e.name.empty()) return fail("an object path after 'click'");
                 break;
+            case Command::FocusLost:
+            case Command::FocusGained:
             case Command::Quit:
                 if (!rest.empty())
-                    return fail("nothing after 'quit', not '" + std::string(rest) + "'");
+                    return fail("nothing after '" + std::string(commandWord) + "', not '" +
+                                std::string(rest) + "'");
                 break;
         }
         script->events_.push_back(std::move(e));
@@ -266,6 +271,12 @@ void ScriptedInput::apply(const Event& e, Input& input) const {
             if (!b->press()) Log::error(where + "the button '" + e.name + "' is not usable");
             break;
         }
+        case Command::FocusLost:
+            input.reportFocus(false);
+            break;
+        case Command::FocusGained:
+            input.reportFocus(true);
+            break;
         case Command::Quit:
             if (Engine* engine = Engine::currentOrNull()) engine->requestQuit();
             break;

@@ -26,12 +26,27 @@ class Input;
 //   2.00 axis Horizontal 1        a virtual axis is set (-1..1) until set again
 //   3.00 click Canvas/PauseButton the UI button at that object path is pressed (active scene,
 //                                 then the objects kept across scene loads)
+//   4.00 focus-lost               the game's window loses the player's focus (another app is
+//                                 in front) ...
+//   6.00 focus-gained             ... and gets it back
 //   9.00 quit                     the run ends
 //
 // A click on a missing or unusable button is logged as an error and does nothing else.
 class ScriptedInput {
 public:
-    enum class Command { KeyDown, KeyUp, Key, ButtonDown, ButtonUp, Button, Axis, Click, Quit };
+    enum class Command {
+        KeyDown,
+        KeyUp,
+        Key,
+        ButtonDown,
+        ButtonUp,
+        Button,
+        Axis,
+        Click,
+        FocusLost,
+        FocusGained,
+        Quit
+    };
     struct Event {
         double time = 0;
         Command command = Command::Quit;

@@ -11,8 +11,8 @@
 #include "platform/objects/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/window/KeyNames.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/window/KeyNames.h"
 #include "platform/window/SceneRenderer.h"
 
 namespace wf {
@@ -132,9 +132,11 @@ WindowInput::Action WindowInput::handle(const SDL_Event& e, const Viewport& view
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys let go while another window has the focus would stay held for ever.
-                input.releaseAll();
+                input.reportFocus(false);
                 releaseControl(viewport);
                 pressed_.reset();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input.reportFocus(true);
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 return Action::Quit;
             }
