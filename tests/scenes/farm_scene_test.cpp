@@ -183,6 +183,24 @@ TEST_F(FarmSceneTest, PauseStopsTheClockAndResumeGoesOnFromThere) {
     ASSERT_TRUE(h.press("Canvas/PauseScreen/Resume"));
     h.seconds(1);
     EXPECT_NEAR(MainScript::targetTime, paused - 1, 0.05);
+
+    // Escape does the same as the two buttons, one press each way.
+    auto escape = [&] {
+        auto& in = h.engine().service<wf::Input>();
+        in.setKeyState("escape", true);
+        h.frames(2);
+        in.setKeyState("escape", false);
+        h.frames(1);
+    };
+    escape();
+    EXPECT_TRUE(shown("Canvas/PauseScreen"));
+    paused = MainScript::targetTime;
+    h.seconds(2);
+    EXPECT_EQ(MainScript::targetTime, paused);
+    escape();
+    EXPECT_FALSE(shown("Canvas/PauseScreen"));
+    h.seconds(1);
+    EXPECT_NEAR(MainScript::targetTime, paused - 1, 0.05);
 }
 
 TEST_F(FarmSceneTest, MissionFourBuildShowsItsPartsOnTimeAndTakesThePrice) {
