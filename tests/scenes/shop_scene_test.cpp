@@ -470,7 +470,8 @@ TEST_F(ShopScenes, LevelSelectionOpensAsManyButtonsAsAreUnlocked) {
 TEST_F(ShopScenes, ALevelButtonStartsTheFightOnlyFightAtItsLevel) {
     h.store().setInt("levelsUnlocked", 15);
     open("LevelSelection", 0);
-    EXPECT_EQ(h.get<wf::Text>("Canvas/Levels/Level4/Level")->text, "Level 6");
+    EXPECT_EQ(h.get<wf::Text>("Canvas/Levels/Level4/Level")->text,
+              "Level 4");  // the player sees the place, the fight is level 6
     ASSERT_TRUE(h.press("Canvas/Levels/Level4"));
     EXPECT_TRUE(shown("Canvas/Loading"));
     ASSERT_TRUE(h.reachScene("Gameplayfighting1"));
