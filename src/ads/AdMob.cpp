@@ -87,11 +87,9 @@ void AdMob::awake() {
     if (_rewardedId.empty()) _rewardedId = s.rewardedId;
     if (_adUnitId.empty()) _adUnitId = s.appOpenId;
     keyword_ = s.keyword;
-    // Coming back to the game shows an app-open advert. The notifier may call from any thread.
-    wf::adsdk::AppStateNotifier::global().subscribe(
-        this, [ref = wf::Ref<AdMob>(this)](wf::adsdk::AppState state) {
-            onMainThread(ref, [state](AdMob& a) { a.OnAppStateChanged(state); });
-        });
+    // `OnAppStateChanged` is not subscribed to the application-state notifier: app-open adverts
+    // come only from `ShowAppOpenAd` and `ShowAppOpenAdWithDelay`, never from the game regaining
+    // focus.
     // Nothing waits on the answer.
     wf::adsdk::UnitAdNetwork::instance().initialize({});
 }

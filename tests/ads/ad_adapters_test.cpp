@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ads/AdMob.h"
 #include "ads/AdsInitializer.h"
@@ -302,35 +302,33 @@ TEST_F(AdAdaptersTest, AppOpenAdvertsComeAfterTheirDelayAndAreReplaced) {
     ASSERT_NE(admob->appOpenAd, nullptr);
     EXPECT_TRUE(admob->appOpenAd->canShowAd());
 
-    // Another app in front, then the game again, as the window reports its focus.
+    // Another app in front, then the game again, as the window reports its focus: the notifier
+    // hears it, but no adapter listens, so no advert interrupts a player coming back.
     h.log().clear();
+    std::vector<wf::adsdk::AppState> heard;
+    int listener = 0;
+    wf::adsdk::AppStateNotifier::global().subscribe(
+        &listener, [&heard](wf::adsdk::AppState state) { heard.push_back(state); });
     std::string error;
     h.engine().service<wf::Input>().setScript(
         wf::ScriptedInput::parse("0 focus-lost\n0 focus-gained\n0 focus-gained\n", "f", error));
     h.frames(1);
     settle();
-    ASSERT_GE(h.log().lines().size(), 3u);
-    EXPECT_EQ(h.log().lines()[0].text, "App State changed to : Background");
-    EXPECT_EQ(h.log().lines()[1].text, "App State changed to : Foreground");
-    EXPECT_EQ(h.log().lines()[2].text, "Showing app open ad.");
-    EXPECT_EQ(count("App State changed to : Foreground"), 1) << "focus kept is no new state";
-    settle();
-    ASSERT_NE(admob->appOpenAd, nullptr) << "the shown advert is replaced";
+    wf::adsdk::AppStateNotifier::global().unsubscribe(&listener);
+    EXPECT_EQ(heard, (std::vector<wf::adsdk::AppState>{wf::adsdk::AppState::Background,
+                                                       wf::adsdk::AppState::Foreground}))
+        << "focus kept is no new state";
+    EXPECT_EQ(count("App State changed to : Foreground"), 0);
+    EXPECT_EQ(count("Showing app open ad."), 0);
+    EXPECT_FALSE(wf::adsdk::AppStateNotifier::global().subscribed(admob));
 
-    // The notifier may call from any thread: the adapter hears of it on the main thread.
-    h.log().clear();
-    std::thread([] {
-        wf::adsdk::AppStateNotifier::global().notify(wf::adsdk::AppState::Foreground);
-    }).join();
-    EXPECT_FALSE(h.log().contains("App State changed to : Foreground"));
-    settle();
+    // Called by itself, the handler shows the loaded advert on coming back.
+    admob->OnAppStateChanged(wf::adsdk::AppState::Foreground);
     EXPECT_TRUE(h.log().contains("App State changed to : Foreground"));
     EXPECT_EQ(count("Showing app open ad."), 1);
-
-    // Once the adapter is gone, nobody listens.
-    h.engine().persistentScene().destroy(admob->gameObject());
-    h.frames(1);
-    EXPECT_FALSE(wf::adsdk::AppStateNotifier::global().subscribed(admob));
+    admob->OnAppStateChanged(wf::adsdk::AppState::Background);
+    EXPECT_TRUE(h.log().contains("App State changed to : Background"));
+    EXPECT_EQ(count("Showing app open ad."), 1);
 }
 
 TEST_F(AdAdaptersTest, TheBannerComesBackEverySecondAfterAShowTookItDown) {
