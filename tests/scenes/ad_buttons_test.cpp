@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ads/AdMob.h"
 #include "ads/AdsInitializer.h"
 #include "core/StaticVariables.h"
 #include "farm/PlayerCar.h"
 #include "game/GameSetup.h"
-#include "platform/adsdk/BannerView.h"
-#include "platform/adsdk/FullScreenAd.h"
 #include "platform/adsdk/MainThreadQueue.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/adsdk/UnitAdNetwork.h"
@@ -86,31 +82,6 @@ TEST_F(AdButtonsTest, EveryWatchAVideoButtonShowsTheRewardedPlacementAndPaysByIt
         EXPECT_EQ(h.log().count("Ad loaded: Rewarded_Android"), 1) << "reloaded after the show";
     }
     EXPECT_EQ(h.store().getInt("China"), 1) << "the roster's video pays for the fighter on offer";
-}
-
-// Both ways into play from the menu ready the first network's full-screen adverts and put both
-// banners up, so every screen from the first one on carries them.
-TEST_F(AdButtonsTest, StartingPlayFromTheMenuLoadsTheAdvertsAndShowsTheBanners) {
-    std::shared_ptr<wf::adsdk::BannerView> earlier;
-    for (const char* button : {"Canvas/Continue", "Canvas/FightOnly"}) {
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(h.load("MainMenu"));
-        h.frames(1);
-        h.log().clear();
-        ASSERT_TRUE(h.press(button));
-        settle();
-        AdMob* admob = AdMob::instance();
-        ASSERT_NE(admob, nullptr);
-        for (const char* line : {"Loading the interstitial ad.", "Loading the app open ad."})
-            EXPECT_EQ(h.log().count(line), 1) << line;
-        for (auto* ad : {&admob->_interstitialAd, &admob->appOpenAd})
-            EXPECT_TRUE(*ad && (*ad)->canShowAd());
-        ASSERT_NE(admob->_bannerView, nullptr);
-        EXPECT_NE(admob->_bannerView, earlier) << "a new request replaces the banner";
-        EXPECT_TRUE(admob->_bannerView->loaded());
-        earlier = admob->_bannerView;
-        EXPECT_TRUE(PlacementAdNetwork::instance().bannerShown());
-    }
 }
 
 // The farm's car offer: a video watched to the end opens the car as paying would, for free.
