@@ -93,6 +93,11 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
                                    "Run some frames in a window (offscreen without a display) "
                                    "and write the last one to this PNG file")
                         ->check(validator(checkNotEmpty, "FILE"));
+    std::string recordFile;
+    auto* recordOpt = app.add_option("--record", recordFile,
+                                     "In the window: write what the player does to this file as "
+                                     "scripted input, for --headless --input")
+                          ->check(validator(checkNotEmpty, "FILE"));
     std::string modeText;
     double minutes = AutoplayOptions{}.minutes;
     auto* autoOpt = app.add_option("--autoplay", modeText,
@@ -103,6 +108,7 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
         app.add_option("--minutes", minutes, "Autoplay: how many minutes of game time")
             ->check(validator(checkMinutes, "MINUTES"));
     minutesOpt->needs(autoOpt);
+    recordOpt->excludes("--headless")->excludes(inputOpt)->excludes(autoOpt)->excludes(shotOpt);
     app.add_option("--frames", shot.frames, "Screenshot: how many frames to run first")
         ->check(validator(checkFrames, "FRAMES"));
 
@@ -118,6 +124,7 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Comm
     if (*dataOpt) options.dataDir = dataDir;
     if (*inputOpt) options.inputFile = inputFile;
     if (*shotOpt) out.screenshot = shot;
+    if (*recordOpt) options.recordFile = recordFile;
     if (*autoOpt) {
         AutoplayOptions a;
         parseAutoplayMode(modeText, a.mode);

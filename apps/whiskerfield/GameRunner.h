@@ -12,6 +12,8 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> inputFile;
+    // In the window: write what the player does as scripted input (see WindowRunner.h).
+    std::optional<std::filesystem::path> recordFile;
 };
 
 // Runs the game headless: opens the store, loads the scene, runs frames for the given seconds

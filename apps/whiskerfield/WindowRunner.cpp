@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/GameSetup.h"
@@ -18,6 +20,7 @@
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
 #include "platform/window/AdOverlay.h"
+#include "platform/window/InputRecorder.h"
 #include "platform/window/PngWriter.h"
 #include "platform/window/SdlAudioBackend.h"
 #include "platform/window/Window.h"
@@ -61,7 +64,7 @@ bool pumpEvents(Running& r) {
     return open;
 }
 
-int play(Running& r) {
+int play(Running& r, bool fixedFrames) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 last = begin;
@@ -74,7 +77,10 @@ int play(Running& r) {
         // counts as a short frame rather than a leap.
         float delta = static_cast<float>((start - last) / frequency);
         last = start;
-        r.engine.frame(std::clamp(delta, 0.0f, 0.25f));
+        if (fixedFrames)
+            r.engine.frame();  // the headless frame time: a replay sees these frames
+        else
+            r.engine.frame(std::clamp(delta, 0.0f, 0.25f));
         if (r.sound) r.sound->update();
         r.window.present();
         ++frames;
@@ -172,13 +178,28 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
     {
         wf::Engine::Config config;
         config.headless = false;
+        config.waitForLoads = options.recordFile.has_value();
         wf::Engine engine(config);
         auto audio = wf::SdlAudioBackend::open();
         wf::SdlAudioBackend* sound = audio.get();
         if (audio) engine.provide<wf::AudioBackend>(std::move(audio));
         installEngineSystems(engine);
         startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
+        std::ofstream record;
+        if (options.recordFile) {
+            record.open(*options.recordFile, std::ios::trunc);
+            if (!record) {
+                wf::Log::error("Cannot write the recording " + options.recordFile->string());
+                wf::Prefs::bind(nullptr);
+                return 1;
+            }
+            record << "# replay: whiskerfield --headless --input FILE"
+                   << (options.seed ? " --seed " + std::to_string(*options.seed) : std::string())
+                   << " --seconds S" << std::endl;
+        }
         wf::WindowInput input(engine);
+        std::optional<wf::InputRecorder> recorder;
+        if (options.recordFile) recorder.emplace(engine, input, record);
         auto system = std::make_unique<wf::WindowSystem>(engine, window->renderer(), &input);
         wf::WindowSystem& drawing = *system;
         engine.addSystem(std::move(system));
@@ -193,7 +214,7 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
             wf::Log::info("Window: " + window->videoDriver() + " video, " + window->rendererName() +
                           " renderer" + (sound ? ", " + sound->driver() + " audio" : ""));
             Running r{engine, *window, input, drawing, sound, ads};
-            code = shot ? screenshot(r, *shot) : play(r);
+            code = shot ? screenshot(r, *shot) : play(r, options.recordFile.has_value());
         }
     }
     wf::Prefs::bind(nullptr);

@@ -47,6 +47,8 @@ TEST(CommandLine, RefusesWhatWouldRunWrongWithAShortMessage) {
         {{"--autoplay", "career", "--minutes", "nan"}, "a number of minutes"},
         {{"--autoplay", "career", "--minutes", "1441"}, "at most 1440"},
         {{"--minutes", "5"}, "--autoplay"},
+        {{"--record", "x.txt", "--headless"}, "--headless"},
+        {{"--record", ""}, "must not be empty"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

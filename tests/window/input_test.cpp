@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/window/InputRecorder.h"
 #include "platform/window/WindowInput.h"
 #include "window/WindowFixture.h"
 
@@ -211,6 +216,74 @@ TEST_F(WindowInputTest, OnScreenControlFollowsThePointerUntilLetGo) {
     // The mouse itself is still the game's mouse too (window pixels, origin bottom left).
     engine.frame();
     EXPECT_EQ(engine.service<wf::Input>().pointerPosition(), (Vec2{140, 140}));
+}
+
+// A play recorded in the window and the same file played headless: the same input on the same
+// frames, and each click pressed on the frame after it, in both runs.
+TEST_F(WindowInputTest, ARecordedPlayReplaysOnTheSameFrames) {
+    GameObject& ui = canvas();
+    auto* target = scene().createObject("Target").addComponent<ClickTarget>();
+    button("Play", ui, {540, 300, 200, 80}, target);
+    Input& in = engine.service<wf::Input>();
+    // One line per frame: what the game saw.
+    auto trace = [](Engine& e, ClickTarget& t) {
+        Input& i = e.service<wf::Input>();
+        return std::to_string(e.time().frameCount) + " " + std::to_string(i.axis("Horizontal")) +
+               " " + std::to_string(i.button("Jump")) + " " + std::to_string(t.hits);
+    };
+    std::ostringstream file;
+    std::vector<std::string> played;
+    {
+        InputRecorder recorder(engine, input, file);
+        auto frame = [&] {
+            engine.frame();
+            played.push_back(trace(engine, *target));
+        };
+        frame();
+        send(key(SDL_KEYDOWN, SDLK_RIGHT));
+        frame();
+        frame();
+        click(600, 380, 600, 380);
+        EXPECT_EQ(target->hits, 0) << "a recorded click waits for the next frame";
+        frame();
+        EXPECT_EQ(target->hits, 1);
+        send(key(SDL_KEYUP, SDLK_RIGHT));
+        in.setVirtualAxis("Horizontal", 0.5f);  // the on-screen stick
+        in.pressVirtualButton("Jump");
+        frame();
+        in.setVirtualAxis("Horizontal", 0.5f);  // held still: no new line
+        in.releaseVirtualButton("Jump");
+        frame();
+        in.setVirtualAxis("Horizontal", 0);
+        frame();
+        frame();
+    }
+    EXPECT_EQ(file.str(),
+              "0.033333 key-down right\n"
+              "0.066667 click Canvas/Play\n"
+              "0.066667 key-down mouse 0\n"  // the mouse button itself, as games may read it
+              "0.066667 key-up mouse 0\n"
+              "0.083333 key-up right\n"
+              "0.083333 axis Horizontal 0.5\n"
+              "0.083333 button-down Jump\n"
+              "0.100000 button-up Jump\n"
+              "0.116667 axis Horizontal 0\n");
+
+    std::string error;
+    auto script = ScriptedInput::parse(file.str(), "recording", error);
+    ASSERT_TRUE(script) << error;
+    Engine replay;
+    GameObject& canvasCopy = replay.scene().createObject("Canvas");
+    auto* copyTarget = replay.scene().createObject("Target").addComponent<ClickTarget>();
+    GameObject& play = replay.scene().createObject("Play", &canvasCopy.transform());
+    play.addComponent<Button>()->onClick.push_back(OpBinding{copyTarget, "Hit", {}});
+    replay.service<wf::Input>().setScript(std::move(script));
+    std::vector<std::string> replayed;
+    for (size_t i = 0; i < played.size(); ++i) {
+        replay.frame();
+        replayed.push_back(trace(replay, *copyTarget));
+    }
+    EXPECT_EQ(replayed, played);
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ public:
         std::filesystem::path assetsDir;  // defaults to the built-in assets folder
         bool headless = true;
         float headlessFrameTime = 1.0f / 60.0f;
+        // Frames wait for background scene loads as headless ones do (a window's play being
+        // recorded, so that its replay switches scenes on the same frames).
+        bool waitForLoads = false;
     };
 
     Engine();

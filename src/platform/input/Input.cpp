@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -189,6 +190,30 @@ void Input::pressKeyedButtons() {
 void Input::beginFrame(double realtime, long long frame) {
     frame_ = frame;
     if (script_) script_->applyDue(realtime, *this);
+    if (recorder_) {
+        for (auto& c : pending_) {
+            if (c.recorded) continue;
+            c.recorded = true;
+            switch (c.kind) {
+                case Kind::Key:
+                    recorder_(realtime, (c.down ? "key-down " : "key-up ") + c.name);
+                    break;
+                case Kind::Button:
+                    recorder_(realtime, (c.down ? "button-down " : "button-up ") + c.name);
+                    break;
+                case Kind::Axis: {
+                    auto [it, added] = recordedAxes_.try_emplace(c.name, 0.0f);
+                    if (!added && it->second == c.value) break;
+                    if (added && c.value == 0) break;
+                    it->second = c.value;
+                    char value[32];
+                    std::snprintf(value, sizeof value, "%.9g", c.value);
+                    recorder_(realtime, "axis " + c.name + " " + value);
+                    break;
+                }
+            }
+        }
+    }
 
     // A second change of the same key in one batch waits for the next frame, so that a quick
     // tap is never lost between two frames.

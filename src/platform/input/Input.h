@@ -89,6 +89,12 @@ public:
 
     static bool isKnownKey(std::string_view key);
 
+    // Recording: every change fed from now on is written as a scripted-input line ("key-down
+    // right", "axis Horizontal 0.5", ...) with the real time of the frame that applies it, so
+    // that a script of those lines, played with the same frame times, feeds the same frames.
+    using Recorder = std::function<void(double realtime, const std::string& line)>;
+    void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+
 private:
     struct State {
         bool held = false;
@@ -101,6 +107,7 @@ private:
         std::string name;
         bool down = false;
         float value = 0;
+        bool recorded = false;
     };
     using StateMap = std::map<std::string, State, std::less<>>;
 
@@ -113,6 +120,8 @@ private:
     float keyboardAxis(std::string_view name) const;
     void complainOnce(std::string_view what, std::string_view name) const;
 
+    Recorder recorder_;
+    std::map<std::string, float, std::less<>> recordedAxes_;
     StateMap keys_;
     StateMap virtualButtons_;  // as the on-screen controls hold them
     StateMap buttons_;         // controls and mapped keys together

@@ -231,6 +231,16 @@ void ScriptedInput::applyDue(double realtime, Input& input) {
         apply(events_[next_++], input);
 }
 
+void ScriptedInput::addClick(double time, std::string path) {
+    Event e;
+    e.time = time;
+    e.command = Command::Click;
+    e.name = std::move(path);
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                               time, [](double t, const Event& x) { return t < x.time; });
+    events_.insert(at, std::move(e));
+}
+
 void ScriptedInput::apply(const Event& e, Input& input) const {
     switch (e.command) {
         case Command::KeyDown:

@@ -74,6 +74,9 @@ public:
 
     // Feeds the events due at `realtime` (seconds) into `input`; called by Input::beginFrame.
     void applyDue(double realtime, Input& input);
+    // Adds a click of the button at `path` at `time`, after the events not yet fed (a window's
+    // play being recorded feeds its clicks this way, at the same point of a frame as a replay).
+    void addClick(double time, std::string path);
 
 private:
     void apply(const Event& e, Input& input) const;

@@ -169,7 +169,7 @@ void SceneManager::applyPending() {
     if (a.parsed_.valid()) {
         // Headless frames take no wall time: a parse finishing on its own would land on a frame
         // that depends on the machine, so there the frame waits for it and a run repeats.
-        if (engine_.config().headless) a.parsed_.wait();
+        if (engine_.config().headless || engine_.config().waitForLoads) a.parsed_.wait();
         ready = a.parsed_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (ready) {
             parsed = a.parsed_.get();

@@ -120,7 +120,12 @@ void WindowInput::pointerUp(const Viewport& viewport) {
     if (!held) return;
     // A click is a press and a release on the same button; sliding off cancels it.
     UiHit hit = UiLayout::hitTest(SceneRenderer::scenesOf(engine_), viewport, pointer_);
-    if (hit.button == held) held->press();
+    if (hit.button == held) {
+        if (click_)
+            click_(*held);
+        else
+            held->press();
+    }
 }
 
 WindowInput::Action WindowInput::handle(const SDL_Event& e, const Viewport& viewport,
@@ -152,7 +157,12 @@ WindowInput::Action WindowInput::handle(const SDL_Event& e, const Viewport& view
             if (!name.empty()) input.setKeyState(name, down);
             // Scenes that bind Escape to their own buttons get it through the input step.
             if (down && sym == SDLK_ESCAPE && !escapeBound())
-                if (Button* b = pauseButton()) b->press();
+                if (Button* b = pauseButton()) {
+                    if (click_)
+                        click_(*b);
+                    else
+                        b->press();
+                }
             return Action::None;
         }
         case SDL_MOUSEMOTION:

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // Looks again at what lies under a resting pointer: the UI may have moved. Once a frame.
     void refresh(const Viewport& viewport);
     UiPointerState pointerState() const;
+    // When set, a click (or Escape's pause button) is handed here instead of pressed at once: a
+    // recorded run presses it through its script, as a replay will.
+    void setClickHandler(std::function<void(Button&)> click) { click_ = std::move(click); }
 
     // The usable button Escape presses: on an active object of the active scene (then of the
     // objects kept across loads) named as in the options, else whose name contains "pause", in
@@ -60,6 +64,7 @@ private:
 
     Engine& engine_;
     Options options_;
+    std::function<void(Button&)> click_;
     Vec2 pointer_{};  // output pixels, origin top left
     bool pointerSeen_ = false;
     Ref<Button> hovered_;
