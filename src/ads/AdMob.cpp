@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 
 using wf::adsdk::AdError;
 using wf::adsdk::AdKind;

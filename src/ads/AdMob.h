@@ -4,7 +4,7 @@
 
 #include "platform/adsdk/AdTypes.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf::adsdk {
 class BannerView;

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 
 using wf::adsdk::PlacementAdNetwork;
 

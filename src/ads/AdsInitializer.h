@@ -4,7 +4,7 @@
 
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // The game's side of the placement network: its interstitial, rewarded and banner placements.
 // The first one created lives for the whole process; a copy in a later scene hands every

@@ -1,5 +1,6 @@
 #include "ads/InHouseFullAdSetter.h"
 
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 void InHouseFullAdSetter::describe(wf::TypeBuilder<InHouseFullAdSetter>& t) {

@@ -4,6 +4,7 @@
 #include "platform/base/Random.h"
 #include "platform/objects/Shape.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void ChangeMaterial::describe(wf::TypeBuilder<ChangeMaterial>& t) {
     t.field("plane", &ChangeMaterial::plane)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/reflection/TypeRegistry.h"
+
 void FarmFlyover::describe(wf::TypeBuilder<FarmFlyover>& t) {
     t.field("dolly", &FarmFlyover::dolly).field("start", &FarmFlyover::start).field("focus", &FarmFlyover::focus);
 }

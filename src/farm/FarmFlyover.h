@@ -2,7 +2,7 @@
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // The camera animation of a build: while enabled, the camera rides `dolly` (which drifts along
 // by itself) from its start pose and keeps looking at the farm at `focus`. Enabled in place of

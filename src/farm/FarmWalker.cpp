@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void FarmWalker::describe(wf::TypeBuilder<FarmWalker>& t) {
     t.field("speed", &FarmWalker::speed)

@@ -3,7 +3,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Walks the farm's character with the virtual axes (arrows/WASD and the on-screen stick, added
 // together): "Vertical" goes north (+z), "Horizontal" east (+x), as the follow camera looks

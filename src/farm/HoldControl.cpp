@@ -2,6 +2,7 @@
 
 #include "platform/kits/ArcadeCar.h"
 #include "platform/objects/Transform.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 void HoldControl::describe(wf::TypeBuilder<HoldControl>& t) {

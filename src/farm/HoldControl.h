@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace wf {

@@ -19,6 +19,7 @@
 #include "platform/kits/FollowCamera.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -14,6 +14,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 

@@ -13,6 +13,7 @@
 #include "platform/objects/SceneManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 

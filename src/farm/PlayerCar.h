@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // The farm's car: what it drives into (the destination, coins), the car offer's payment and the
 // way back to walking.

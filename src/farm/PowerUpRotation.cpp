@@ -6,6 +6,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void PowerUpRotation::describe(wf::TypeBuilder<PowerUpRotation>& t) {
     t.field("rotationSpeed", &PowerUpRotation::rotationSpeed)

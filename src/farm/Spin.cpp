@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/objects/Scene.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 void TargetArrow::describe(wf::TypeBuilder<TargetArrow>& t) {

@@ -4,7 +4,7 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 class Text;

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 void TouchStick::describe(wf::TypeBuilder<TouchStick>& t) {

@@ -3,7 +3,7 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace wf {

@@ -4,6 +4,7 @@
 
 #include "farm/Spin.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 void WheelFace::describe(wf::TypeBuilder<WheelFace>& t) { t.field("radius", &WheelFace::radius); }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Draws the wheel's turn: the UI children of the wheel (one label per sector) are set round a
 // circle by the wheel's z angle, sector i at the pointer (the top) when the angle is

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void autoMove::describe(wf::TypeBuilder<autoMove>&) {}
 

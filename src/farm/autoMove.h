@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // A slow forward drift that takes the main camera along (the farm's drifting clouds).
 class autoMove : public wf::Component {

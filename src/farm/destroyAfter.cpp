@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void destroyAfter::describe(wf::TypeBuilder<destroyAfter>& t) {
     t.field("destroyTime", &destroyAfter::destroyTime).field("timer", &destroyAfter::timer);

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Removes its own object once destroyTime seconds have passed.
 class destroyAfter : public wf::Component {

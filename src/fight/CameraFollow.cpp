@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void CameraFollow::describe(wf::TypeBuilder<CameraFollow>& t) {
     t.field("target", &CameraFollow::target)

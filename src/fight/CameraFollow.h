@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/reflection/Describe.h"
 
 // The fight camera: follows its target sideways and up with per-axis damping, kept between two
 // x bounds so the view never leaves the arena.

@@ -1,6 +1,7 @@
 #include "fight/Controller.h"
 
 #include "platform/input/Input.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void Controller::describe(wf::TypeBuilder<Controller>& t) {
     t.field("spring", &Controller::spring)

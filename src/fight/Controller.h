@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // The arena's season dressing: "e" brings winter, "q" brings spring back.
 class Controller : public wf::Component {

@@ -16,6 +16,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 
 EnemyNewAI* EnemyNewAI::instance = nullptr;

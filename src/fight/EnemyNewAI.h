@@ -3,15 +3,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
-#include "platform/animation/Animator.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/Resources.h"
 #include "platform/ui/Image.h"
 
 class AudioScript;

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

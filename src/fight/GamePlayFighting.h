@@ -4,8 +4,8 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 class AudioScript;

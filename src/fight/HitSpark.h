@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // A hit effect copy that removes itself: the fighters spawn one per blow and never clean up.
 class HitSpark : public wf::Component {

@@ -1,8 +1,9 @@
 #include "fight/Platformer2DUserControl.h"
 
 #include "fight/PlatformerCharacter2D.h"
-#include "platform/input/Input.h"
 #include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void Platformer2DUserControl::describe(wf::TypeBuilder<Platformer2DUserControl>& t) {
     t.field("particles1", &Platformer2DUserControl::particles1)

@@ -2,7 +2,7 @@
 #include "fight/PlatformerCharacter2D.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Turns the on-screen stick and buttons into one Move of the fighter per physics step.
 class Platformer2DUserControl : public wf::Component {

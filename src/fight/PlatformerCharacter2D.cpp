@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace {
 

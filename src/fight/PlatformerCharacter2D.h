@@ -2,14 +2,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
-#include "platform/animation/Animator.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/Resources.h"
 #include "platform/ui/Image.h"
 
 // The player's fighter: sideways movement, facing, the jump and the three strikes with their

@@ -1,6 +1,7 @@
 #include "fight/StrikeReach.h"
 
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void StrikeReach::describe(wf::TypeBuilder<StrikeReach>& t) {
     t.field("rest", &StrikeReach::rest)

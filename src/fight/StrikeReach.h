@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Component.h"
-#include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/Math.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 // Swings a strike volume out and back while its fighter plays a strike. Our fighters have no
 // bones, so this stands in for the arm of the strike animation: the volume touches the other

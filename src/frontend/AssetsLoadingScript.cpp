@@ -1,6 +1,7 @@
 #include "frontend/AssetsLoadingScript.h"
 
 #include "platform/base/Log.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void AssetsLoadingScript::describe(wf::TypeBuilder<AssetsLoadingScript>& t) {
     t.op("StartDisclaimer", &AssetsLoadingScript::StartDisclaimer);

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void AudioScript::describe(wf::TypeBuilder<AudioScript>& t) {
     t.field("bgMusic", &AudioScript::bgMusic)

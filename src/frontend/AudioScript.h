@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 class AudioSource;

@@ -4,7 +4,7 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 #include "platform/time/Routine.h"
 
 namespace wf {

@@ -6,6 +6,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 void FillingBaar::describe(wf::TypeBuilder<FillingBaar>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Ties the garage's controller ("VehicleSelection1" on the same object) to the object's
 // visibility: it runs exactly while the object is shown.

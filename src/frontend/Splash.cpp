@@ -7,6 +7,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void Splash::describe(wf::TypeBuilder<Splash>& t) {
     t.field("ad", &Splash::ad)

@@ -6,6 +6,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void TitleScreen::describe(wf::TypeBuilder<TitleScreen>& t) {
     t.field("loading", &TitleScreen::loading).op("Play", &TitleScreen::Play);

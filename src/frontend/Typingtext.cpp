@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 namespace {

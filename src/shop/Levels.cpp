@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "platform/base/Log.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 class GameObject;

@@ -21,6 +21,7 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -6,8 +6,8 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 
 class AudioScript;
 class Counter;

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <set>
 
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/reflection/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
 #include "platform/reflection/TypeRegistry.h"
 
 using namespace wf;

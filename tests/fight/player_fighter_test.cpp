@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflection/Template.h"
 #include "support/SceneHarness.h"
 
 namespace {

@@ -157,4 +157,57 @@ TEST_F(IncludeRules, EveryIncludeIsAllowedByTheLibraryTable) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " include(s) break the layers:\n" << all;
 }
 
+// A component's header is included by every user of the component: it names the reflection
+// types through Describe.h, and neither it nor anything it includes brings in the JSON library or
+// the type registry (a change there would otherwise rebuild every user of every component).
+TEST(ComponentHeaders, LeaveTheJsonLibraryAndTheRegistryToTheirSources) {
+    const fs::path src = fs::path(WF_SOURCE_DIR) / "src";
+    const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+    const std::regex describes(R"(static void describe\()");
+    // Each header's direct includes, written from src/ ("platform/ui/Text.h") or as a library's
+    // own name ("nlohmann/json.hpp").
+    std::map<std::string, std::vector<std::string>> includes;
+    std::vector<std::string> components;
+    for (auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+        std::string name = fs::relative(entry.path(), src).generic_string();
+        std::ifstream in(entry.path());
+        bool component = false;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, include)) includes[name].push_back(m[1]);
+            component = component || std::regex_search(line, describes);
+        }
+        // The reflection folder itself speaks of describe() in its comments.
+        if (component && name.rfind("platform/reflection/", 0) != 0) components.push_back(name);
+    }
+    ASSERT_FALSE(components.empty());
+    const std::set<std::string> banned{"nlohmann/json.hpp", "platform/reflection/TypeRegistry.h"};
+    std::vector<std::string> faults;
+    for (auto& header : components) {
+        // Breadth first, remembering who brought each file in, to print the chain.
+        std::map<std::string, std::string> from{{header, ""}};
+        std::vector<std::string> queue{header};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            for (auto& next : includes[queue[i]]) {
+                if (from.count(next)) continue;
+                from[next] = queue[i];
+                if (banned.count(next)) {
+                    std::string chain = next;
+                    for (std::string at = queue[i]; !at.empty(); at = from[at])
+                        chain = at + " -> " + chain;
+                    faults.push_back(chain);
+                    continue;
+                }
+                if (includes.count(next)) queue.push_back(next);
+            }
+        }
+    }
+    std::string all;
+    for (auto& f : faults) all += "  " + f + "\n";
+    EXPECT_TRUE(faults.empty())
+        << "component headers that reach the JSON library or the registry:\n"
+        << all;
+}
+
 }  // namespace

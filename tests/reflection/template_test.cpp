@@ -1,3 +1,5 @@
+#include "platform/reflection/Template.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

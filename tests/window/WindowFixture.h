@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/objects/Camera.h"
 #include "platform/objects/GameObject.h"
-#include "platform/setup/PlatformTypes.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

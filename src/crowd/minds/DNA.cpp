@@ -5,6 +5,7 @@
 
 #include "crowd/minds/Utils.h"
 #include "platform/base/Random.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 namespace Crowd {
 

@@ -5,8 +5,8 @@
 
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
 #include "platform/time/Routine.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "crowd/minds/DNA.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Random.h"
+#include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

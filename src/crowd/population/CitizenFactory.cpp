@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 namespace {

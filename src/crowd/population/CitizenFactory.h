@@ -8,8 +8,8 @@
 #include "platform/base/Math.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/time/Routine.h"
 
 namespace Crowd {

@@ -6,6 +6,7 @@
 #include "crowd/population/XMLLoader.h"
 #include "platform/application/Application.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -8,7 +8,7 @@
 #include "crowd/population/Gajo.h"
 #include "crowd/population/GajoState.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace Crowd {
 

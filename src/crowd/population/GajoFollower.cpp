@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 namespace {

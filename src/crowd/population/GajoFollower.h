@@ -2,7 +2,7 @@
 #include "crowd/population/Gajo.h"
 #include "platform/base/Math.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace Crowd {
 

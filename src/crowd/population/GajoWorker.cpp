@@ -9,10 +9,11 @@
 #include "platform/animation/ClipOverrides.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

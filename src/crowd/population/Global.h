@@ -3,11 +3,11 @@
 #include <string>
 
 #include "crowd/minds/Actions.h"
+#include "crowd/population/Singleton.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
-#include "crowd/population/Singleton.h"
+#include "platform/reflection/Describe.h"
 
 namespace Crowd {
 

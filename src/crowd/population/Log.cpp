@@ -7,6 +7,7 @@
 #include "crowd/population/GajoCitizen.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

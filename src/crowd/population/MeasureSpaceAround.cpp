@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/navigation/NavMesh.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void MeasureSpaceAround::update() {
     wf::NavMeshHit hit;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 // Shows, around its object, how far the walkable area's edge is (an authoring aid: it draws
 // nothing in a running game, but the measurement and the circle are there to look at).

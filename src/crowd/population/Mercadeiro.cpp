@@ -5,6 +5,7 @@
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/GajoWorker.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 void Mercadeiro::awake() {
     animator = getComponent<wf::Animator>();

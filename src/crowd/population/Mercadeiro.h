@@ -7,7 +7,7 @@
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 #include "platform/time/Routine.h"
 
 namespace Crowd {

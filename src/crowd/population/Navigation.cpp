@@ -16,6 +16,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 class Animator;

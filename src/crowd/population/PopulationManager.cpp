@@ -6,6 +6,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

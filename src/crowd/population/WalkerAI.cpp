@@ -5,12 +5,13 @@
 #include "crowd/population/Gajo.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/Navigation.h"
-#include "platform/objects/GameObject.h"
+#include "platform/animation/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/objects/Scene.h"
-#include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

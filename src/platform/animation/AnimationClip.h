@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/reflection/JsonFwd.h"
 #include "platform/reflection/Resources.h"
 
 namespace wf {

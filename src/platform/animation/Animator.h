@@ -12,7 +12,7 @@
 #include "platform/animation/StateBehaviour.h"
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 

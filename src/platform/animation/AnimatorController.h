@@ -7,8 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/reflection/Resources.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/reflection/JsonFwd.h"
+#include "platform/reflection/Resources.h"
 
 namespace wf {
 

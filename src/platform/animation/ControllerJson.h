@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/JsonFile.h"
 
 // Small strict readers for the animation data files. Every failure names the JSON path and what
 // was expected there, so a typo in a controller is found when it loads, not when a state sticks.

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "platform/reflection/JsonFile.h"
+
 namespace wf {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/reflection/JsonFwd.h"
 #include "platform/reflection/Resources.h"
 
 namespace wf {

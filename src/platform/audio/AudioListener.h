@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 

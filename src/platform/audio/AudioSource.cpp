@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/objects/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 

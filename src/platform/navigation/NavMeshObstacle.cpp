@@ -1,5 +1,7 @@
 #include "platform/navigation/NavMeshObstacle.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 
 void NavMeshObstacle::describe(TypeBuilder<NavMeshObstacle>& t) {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 

@@ -1,5 +1,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 
 void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/reflection/Resources.h"
 #include "platform/reflection/SceneLoader.h"
+#include "platform/reflection/Template.h"
 
 namespace wf {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/JsonFile.h"
 
 namespace wf {
 

@@ -1,5 +1,7 @@
 #include "platform/objects/Shape.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 
 bool FieldCodec<std::optional<Color>>::read(std::optional<Color>& v, const Json& j,

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 
@@ -16,13 +16,6 @@ template <>
 struct EnumNames<ShapeKind> {
     static constexpr std::array<const char*, 5> kNames{"box", "capsule", "sphere", "cylinder",
                                                        "plane"};
-};
-
-// An optional colour is written as [r, g, b(, a)] or null.
-template <>
-struct FieldCodec<std::optional<Color>> {
-    static bool read(std::optional<Color>& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const std::optional<Color>& v);
 };
 
 // What a world object looks like: a primitive shape of a size (world units, before the object's

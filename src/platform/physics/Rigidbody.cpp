@@ -7,6 +7,7 @@
 #include "platform/objects/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {
@@ -41,6 +42,14 @@ Vec3 maskAngular(Vec3 v, RigidbodyConstraints c) {
 }
 
 }  // namespace
+
+// In scene files: an integer of flags, or a list of names such as
+// ["FreezeRotationX", "FreezeRotationZ"] (the names of the flags in Rigidbody.h).
+template <>
+struct FieldCodec<RigidbodyConstraints> {
+    static bool read(RigidbodyConstraints& v, const Json& j, LoadContext& ctx, std::string& err);
+    static Json write(const RigidbodyConstraints& v);
+};
 
 bool FieldCodec<RigidbodyConstraints>::read(RigidbodyConstraints& v, const Json& j, LoadContext&,
                                             std::string& err) {

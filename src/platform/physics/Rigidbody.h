@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 
@@ -50,14 +50,6 @@ struct RigidbodyConstraints {
     friend bool operator==(RigidbodyConstraints a, RigidbodyConstraints b) {
         return a.bits == b.bits;
     }
-};
-
-// In scene files: an integer of flags, or a list of names such as
-// ["FreezeRotationX", "FreezeRotationZ"] (the names of the flags above).
-template <>
-struct FieldCodec<RigidbodyConstraints> {
-    static bool read(RigidbodyConstraints& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const RigidbodyConstraints& v);
 };
 
 // A simulated body: the object moves under gravity, forces and contacts, and the physics

@@ -1,6 +1,7 @@
 #include "platform/reflection/OpBinding.h"
 
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Object.h"
 
 namespace wf {
 
@@ -15,12 +16,6 @@ struct OpBinding {
 
     // Calls the operation; false when the target is gone.
     bool invoke() const;
-};
-
-template <>
-struct FieldCodec<OpBinding> {
-    static bool read(OpBinding& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const OpBinding& v);
 };
 
 }  // namespace wf

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/reflection/Template.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

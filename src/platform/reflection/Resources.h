@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,8 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/base/Math.h"
 
 namespace wf {
 
@@ -106,57 +105,13 @@ struct ResourceTraits<Material> {
                                           std::string& error);
 };
 
-// An object tree to copy into scenes (the same object format as scene files).
-struct Template {
-    std::string name;
-    std::string file;
-    Json object;
-};
+// An object tree to copy into scenes (Template.h has its fields).
+struct Template;
 template <>
 struct ResourceTraits<Template> {
     static constexpr std::array<const char*, 1> kExtensions{".prefab.json"};
     static std::shared_ptr<Template> read(const std::filesystem::path& file, std::string name,
                                           std::string& error);
-};
-
-// The largest JSON file read (scenes, templates, controllers, clips): 64 MiB.
-inline constexpr std::uintmax_t kMaxJsonFileBytes = 64u << 20;
-
-// Reads and parses a JSON file: a regular file of at most kMaxJsonFileBytes, without NUL bytes.
-// On failure `error` says "cannot be read", "is not a regular file", "is larger than ..." or
-// "is not valid JSON"; `parserMessage`, when given, also gets the note on where the text broke.
-std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error,
-                                 std::string* parserMessage = nullptr);
-
-// Resource fields are written as their path: "material": "Materials/Pakistan".
-template <class T>
-struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(ResourceTraits<T>::kExtensions)>> {
-    static bool read(std::shared_ptr<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "a resource path";
-            return false;
-        }
-        if (!ctx.resources()) {
-            err = "a resource path (no resources in this context)";
-            return false;
-        }
-        v = ctx.resources()->load<T>(j.get<std::string>());
-        if (!v) {
-            err = "an existing resource, not '" + j.get<std::string>() + "'";
-            return false;
-        }
-        return true;
-    }
-    static Json write(const std::shared_ptr<T>& v) {
-        if (!v) return Json(nullptr);
-        Engine* e = Engine::currentOrNull();
-        std::string path = e ? e->resources().pathOf(v.get()) : std::string();
-        return Json(path.empty() ? v->name : path);
-    }
 };
 
 }  // namespace wf

@@ -5,6 +5,8 @@
 
 #include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

@@ -3,24 +3,27 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/JsonFile.h"
+#include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
 #include "platform/time/Routine.h"
 
 namespace wf {
 
-class Resources;
 class Transform;
-
-using Json = nlohmann::json;
+struct OpBinding;
 
 // What reading a scene or template file needs: where we are (for error messages), how to
 // resolve object paths once the whole tree exists, and where resources come from.
@@ -57,9 +60,8 @@ private:
     std::vector<Deferred> deferred_;
 };
 
-// How one field type reads from and writes to JSON. Specialise for new field types.
-template <class V, class Enable = void>
-struct FieldCodec;
+// How one field type reads from and writes to JSON (declared in Describe.h). Specialise for new
+// field types.
 
 #define WF_SIMPLE_CODEC(TYPE, CHECK, EXPECTED)                                     \
     template <>                                                                    \
@@ -120,11 +122,8 @@ struct FieldCodec<Color> {
     static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
-// Enumerations read as their integer value or as one of the names a type lists in
-// `static constexpr std::array<const char*, N> kNames` on a traits struct EnumNames<E>.
-template <class E>
-struct EnumNames;
-
+// Enumerations read as their integer value or as one of the names listed in EnumNames<E> (see
+// Describe.h).
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(E& v, const Json& j, LoadContext&, std::string& err) {
@@ -232,6 +231,51 @@ struct FieldCodec<std::array<V, N>> {
         for (auto& x : v) out.push_back(FieldCodec<V>::write(x));
         return out;
     }
+};
+
+// Resource fields are written as their path: "material": "Materials/Pakistan".
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(ResourceTraits<T>::kExtensions)>> {
+    static bool read(std::shared_ptr<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "a resource path";
+            return false;
+        }
+        if (!ctx.resources()) {
+            err = "a resource path (no resources in this context)";
+            return false;
+        }
+        v = ctx.resources()->load<T>(j.get<std::string>());
+        if (!v) {
+            err = "an existing resource, not '" + j.get<std::string>() + "'";
+            return false;
+        }
+        return true;
+    }
+    static Json write(const std::shared_ptr<T>& v) {
+        if (!v) return Json(nullptr);
+        Engine* e = Engine::currentOrNull();
+        std::string path = e ? e->resources().pathOf(v.get()) : std::string();
+        return Json(path.empty() ? v->name : path);
+    }
+};
+
+// An optional colour is written as [r, g, b(, a)] or null (defined with Shape, its user).
+template <>
+struct FieldCodec<std::optional<Color>> {
+    static bool read(std::optional<Color>& v, const Json& j, LoadContext& ctx, std::string& err);
+    static Json write(const std::optional<Color>& v);
+};
+
+// A button's call (OpBinding.h); defined in OpBinding.cpp.
+template <>
+struct FieldCodec<OpBinding> {
+    static bool read(OpBinding& v, const Json& j, LoadContext& ctx, std::string& err);
+    static Json write(const OpBinding& v);
 };
 
 // Kinds of argument an operation takes.

@@ -5,8 +5,8 @@
 
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/OpBinding.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

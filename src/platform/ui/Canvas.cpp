@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {

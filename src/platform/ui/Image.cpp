@@ -2,7 +2,17 @@
 
 #include <cmath>
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
+
+// The fill fraction is written as a number in 0..1.
+template <>
+struct FieldCodec<Image::Fraction> {
+    static bool read(Image::Fraction& v, const Json& j, LoadContext&, std::string& err);
+    static Json write(const Image::Fraction& v) { return Json(v.value); }
+};
+
 namespace {
 
 float clampFraction(float v) {

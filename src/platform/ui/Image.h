@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/objects/Component.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 
@@ -38,12 +38,6 @@ public:
 
 private:
     Fraction fill_;
-};
-
-template <>
-struct FieldCodec<Image::Fraction> {
-    static bool read(Image::Fraction& v, const Json& j, LoadContext&, std::string& err);
-    static Json write(const Image::Fraction& v) { return Json(v.value); }
 };
 
 }  // namespace wf

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace wf {

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 
 void Text::describe(TypeBuilder<Text>& t) {

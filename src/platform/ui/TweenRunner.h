@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
 #include "platform/time/Routine.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 
