@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/reflection/TypeRegistry.h"
+
 EasingCurve::EasingCurve(std::vector<wf::Vec2> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const wf::Vec2& a, const wf::Vec2& b) { return a.x < b.x; });

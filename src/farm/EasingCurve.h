@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/JsonFwd.h"
 
 // A curve through key points (time, value), straight between them and flat beyond the ends;
 // the wheel's easing maps normalised time 0..1 to the share 0..1 of its turn.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/reflection/JsonFile.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

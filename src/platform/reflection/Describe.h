@@ -15,8 +15,10 @@ template <class E>
 struct EnumNames;
 
 // How one field type reads from and writes to JSON (specialisations in TypeRegistry.h or in the
-// .cpp of the component that has the field).
+// .cpp of the component that has the field). A field type used by several components may declare
+// its specialisation in its header with JsonFwd.h and this LoadContext.
 template <class V, class Enable = void>
 struct FieldCodec;
+class LoadContext;
 
 }  // namespace wf
