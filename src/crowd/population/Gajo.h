@@ -3,6 +3,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/objects/Component.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
 #include "platform/reflection/Describe.h"
 
