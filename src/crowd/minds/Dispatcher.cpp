@@ -9,9 +9,10 @@
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/WalkerAI.h"
 #include "platform/animation/Animator.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

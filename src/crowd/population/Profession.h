@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace Crowd {
 

@@ -1,5 +1,7 @@
 #include "crowd/population/Worker.h"
 
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 namespace {
 template <class V>

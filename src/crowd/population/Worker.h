@@ -6,8 +6,9 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/JsonFwd.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 

@@ -107,7 +107,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
         auto file = e->file;
         auto* errorOut = &load->error_;
         load->parsed_ = std::async(std::launch::async, [file, errorOut] {
-            return SceneLoader::readFile(file, *errorOut);
+            auto j = SceneLoader::readFile(file, *errorOut);
+            return j ? std::make_shared<Json>(std::move(*j)) : std::shared_ptr<Json>();
         });
     }
     if (async_ && async_->parsed_.valid()) async_->parsed_.wait();
@@ -129,23 +130,23 @@ void SceneManager::dontDestroyOnLoad(GameObject& object) {
     root->scene().transferRoot(*root, engine_.persistentScene());
 }
 
-bool SceneManager::switchTo(const Entry& e, const std::optional<Json>& parsed) {
+bool SceneManager::switchTo(const Entry& e, const Json* parsed) {
     auto next = std::make_unique<Scene>(engine_, e.name, buildIndexOf(e.name));
     if (e.build) {
         e.build(*next);
     } else {
         std::optional<Json> own;
-        const std::optional<Json>* doc = &parsed;
-        if (!parsed) {
+        const Json* doc = parsed;
+        if (!doc) {
             std::string error;
             own = SceneLoader::readFile(e.file, error);
             if (!own) {
                 Log::error("Scene '" + e.name + "' cannot be loaded: " + error);
                 return false;
             }
-            doc = &own;
+            doc = &*own;
         }
-        if (auto error = SceneLoader::build(*next, **doc, e.file.string(), &engine_.resources())) {
+        if (auto error = SceneLoader::build(*next, *doc, e.file.string(), &engine_.resources())) {
             Log::error("Scene '" + e.name + "' cannot be loaded: " + *error);
             return false;
         }
@@ -159,13 +160,13 @@ void SceneManager::applyPending() {
         std::string name = *pending_;
         pending_.reset();
         if (async_) async_.reset();  // an immediate load wins over a background one
-        if (const Entry* e = entry(name)) switchTo(*e, std::nullopt);
+        if (const Entry* e = entry(name)) switchTo(*e, nullptr);
         return;
     }
     if (!async_) return;
     AsyncSceneLoad& a = *async_;
     bool ready = true;
-    std::optional<Json> parsed;
+    std::shared_ptr<Json> parsed;
     if (a.parsed_.valid()) {
         // Headless frames take no wall time: a parse finishing on its own would land on a frame
         // that depends on the machine, so there the frame waits for it and a run repeats.
@@ -190,7 +191,7 @@ void SceneManager::applyPending() {
     auto keep = async_;
     async_.reset();
     const Entry* e = entry(keep->name_);
-    bool ok = e && switchTo(*e, keep->stash_);
+    bool ok = e && switchTo(*e, keep->stash_.get());
     keep->stash_.reset();
     keep->progress_ = 1.0f;
     keep->done_ = true;
@@ -204,7 +205,7 @@ bool SceneManager::loadNow(std::string_view name) {
         return false;
     }
     pending_.reset();
-    return switchTo(*e, std::nullopt);
+    return switchTo(*e, nullptr);
 }
 
 }  // namespace wf

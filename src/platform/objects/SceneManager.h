@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflection/JsonFile.h"
+#include "platform/reflection/JsonFwd.h"
 
 namespace wf {
 
@@ -29,8 +29,8 @@ public:
 private:
     friend class SceneManager;
     std::string name_;
-    std::future<std::optional<Json>> parsed_;
-    std::optional<Json> stash_;
+    std::future<std::shared_ptr<Json>> parsed_;  // null when the file could not be read
+    std::shared_ptr<Json> stash_;
     std::string error_;
     float progress_ = 0;
     bool done_ = false;
@@ -81,7 +81,7 @@ private:
         Builder build;
     };
     const Entry* entry(std::string_view name) const;
-    bool switchTo(const Entry& e, const std::optional<Json>& parsed);
+    bool switchTo(const Entry& e, const Json* parsed);
     void readIndex();
 
     Engine& engine_;
