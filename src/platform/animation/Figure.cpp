@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

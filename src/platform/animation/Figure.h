@@ -9,8 +9,8 @@
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/Describe.h"
 #include "platform/reflection/Resources.h"
-#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

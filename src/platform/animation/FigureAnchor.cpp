@@ -2,6 +2,7 @@
 
 #include "platform/animation/Figure.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

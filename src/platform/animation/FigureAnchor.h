@@ -3,7 +3,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/objects/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 
