@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/reflection/JsonFile.h"
+#include "platform/reflection/TypeRegistry.h"
+
 namespace wf {
 namespace {
 

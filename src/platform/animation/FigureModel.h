@@ -10,6 +10,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/JsonFwd.h"
 #include "platform/reflection/Resources.h"
 
 namespace wf {
