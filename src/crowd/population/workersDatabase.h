@@ -1,7 +1,10 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "crowd/population/Worker.h"
+#include "platform/reflection/Describe.h"
+#include "platform/reflection/JsonFwd.h"
 
 namespace Crowd {
 
@@ -12,18 +15,9 @@ struct workersDatabase {
 
 }  // namespace Crowd
 
+// In scene files: {"list": [worker definitions]}; {} is an empty list.
 template <>
 struct wf::FieldCodec<Crowd::workersDatabase> {
-    static bool read(Crowd::workersDatabase& v, const Json& j, LoadContext& ctx,
-                     std::string& err) {
-        if (!j.is_object() || (j.size() == 1 && !j.contains("list")) || j.size() > 1) {
-            err = "an object with a \"list\" of worker definitions";
-            return false;
-        }
-        if (!j.contains("list")) return true;
-        return FieldCodec<std::vector<Crowd::Worker>>::read(v.list, j["list"], ctx, err);
-    }
-    static Json write(const Crowd::workersDatabase& v) {
-        return Json{{"list", FieldCodec<std::vector<Crowd::Worker>>::write(v.list)}};
-    }
+    static bool read(Crowd::workersDatabase& v, const Json& j, LoadContext& ctx, std::string& err);
+    static Json write(const Crowd::workersDatabase& v);
 };
