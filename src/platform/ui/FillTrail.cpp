@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 

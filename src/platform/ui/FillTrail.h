@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/reflection/Describe.h"
 
 namespace wf {
 
