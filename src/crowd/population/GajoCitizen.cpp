@@ -16,6 +16,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace Crowd {
 
