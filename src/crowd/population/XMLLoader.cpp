@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
 
 namespace Crowd {
 namespace {

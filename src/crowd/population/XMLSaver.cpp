@@ -1,9 +1,8 @@
 #include "crowd/population/XMLSaver.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
 
 namespace Crowd {
 namespace {
