@@ -35,7 +35,8 @@ public:
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
         std::lock_guard lock(mutex_);  // recursive: a resource may load others while it is read
-        auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
+        // Keyed by T* so that a type only declared here (Template) can be loaded too.
+        auto key = std::make_pair(std::type_index(typeid(T*)), std::string(path));
         if (auto it = cache_.find(key); it != cache_.end())
             return std::static_pointer_cast<T>(it->second);
         std::shared_ptr<T> loaded;
