@@ -12,9 +12,9 @@
 #include "crowd/population/CrowdTypes.h"
 #include "crowd/population/GajoCitizen.h"
 #include "crowd/population/GajoWorker.h"
+#include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Random.h"
 #include "platform/objects/Scene.h"
 
 namespace {

@@ -30,8 +30,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(kComponents), benchmark::Counter::kIsIterationInvariantRate |
-                                              benchmark::Counter::kInvert);
+        static_cast<double>(kComponents),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareVirtualLoop);
 
@@ -50,8 +50,8 @@ void BM_EngineFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(kComponents), benchmark::Counter::kIsIterationInvariantRate |
-                                              benchmark::Counter::kInvert);
+        static_cast<double>(kComponents),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame);
 

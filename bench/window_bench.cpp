@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Camera.h"
+#include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/objects/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
@@ -37,7 +38,6 @@
 #include "platform/window/PngWriter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
-#include "game/GameSetup.h"
 
 namespace {
 

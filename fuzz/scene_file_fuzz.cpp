@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/SceneLoader.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "game/GameSetup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool registered = (registerGameTypes(), true);

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "game/GameSetup.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/Prefs.h"
-#include "game/GameSetup.h"
 
 int runHeadless(const GameOptions& options) {
     wf::StdoutLogSink printer;

@@ -1,10 +1,10 @@
 #include "ads/AdsTypes.h"
 
-#include "ads/Ads.h"
-#include "ads/InHouseFullAdSetter.h"
 #include "ads/AdMob.h"
+#include "ads/Ads.h"
 #include "ads/AdsInitializer.h"
 #include "ads/AdsMarker.h"
+#include "ads/InHouseFullAdSetter.h"
 #include "platform/reflection/TypeRegistry.h"
 
 void registerAdsTypes() {

@@ -35,8 +35,8 @@ public:
     static constexpr std::string_view kHelmet = "Helmet";
     static constexpr std::string_view kHelmetWithHairs = "Helmetwithhairs";
     static constexpr std::array<std::string_view, 9> kAccessories = {
-        kCap, kJewellery, kRedHaar, kMughalShoes, kCasualShoes,
-        kShirt, kFootRings, kHelmet, kHelmetWithHairs};
+        kCap,   kJewellery, kRedHaar, kMughalShoes,    kCasualShoes,
+        kShirt, kFootRings, kHelmet,  kHelmetWithHairs};
 
     // Vehicles: "Vehicle1".."Vehicle6" owned, "v" the chosen index 0..5.
     static constexpr int kVehicleCount = 6;

@@ -5,7 +5,9 @@
 #include "platform/reflection/TypeRegistry.h"
 
 void FarmFlyover::describe(wf::TypeBuilder<FarmFlyover>& t) {
-    t.field("dolly", &FarmFlyover::dolly).field("start", &FarmFlyover::start).field("focus", &FarmFlyover::focus);
+    t.field("dolly", &FarmFlyover::dolly)
+        .field("start", &FarmFlyover::start)
+        .field("focus", &FarmFlyover::focus);
 }
 
 void FarmFlyover::onEnable() {
@@ -24,5 +26,6 @@ void FarmFlyover::onDisable() {
 void FarmFlyover::lateUpdate() {
     wf::Vec3 to = focus - transform().position();
     float flat = std::sqrt(to.x * to.x + to.z * to.z);
-    transform().setEulerAngles({-std::atan2(to.y, flat) * 57.2957795f, std::atan2(to.x, to.z) * 57.2957795f, 0});
+    transform().setEulerAngles(
+        {-std::atan2(to.y, flat) * 57.2957795f, std::atan2(to.x, to.z) * 57.2957795f, 0});
 }

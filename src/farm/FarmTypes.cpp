@@ -36,5 +36,6 @@ void registerFarmTypes() {
     r.add<TargetArrow>("TargetArrow");
     r.add<FarmFlyover>("FarmFlyover");
     // A rewarded video on the farm pays only until the car has been reached.
-    RewardRule::setCarReachedProbe([] { return PlayerCar::instance && PlayerCar::instance->iscarEnter; });
+    RewardRule::setCarReachedProbe(
+        [] { return PlayerCar::instance && PlayerCar::instance->iscarEnter; });
 }

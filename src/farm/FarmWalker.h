@@ -10,8 +10,8 @@
 // north. The character turns to face where it goes and stays inside the farm's fence.
 class FarmWalker : public wf::Component {
 public:
-    float speed = 7;         // metres per second at full stick
-    float turnSpeed = 720;   // degrees per second
+    float speed = 7;               // metres per second at full stick
+    float turnSpeed = 720;         // degrees per second
     wf::Vec2 boundsMin{-60, -60};  // x and z of the fence's corners
     wf::Vec2 boundsMax{60, 60};
     std::string horizontalAxis = "Horizontal";

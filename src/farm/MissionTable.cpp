@@ -7,10 +7,13 @@ namespace {
 
 constexpr std::string_view kFightObjective =
     "Choose the cat if available and fight to earn and build your own farm";
-constexpr std::string_view kLastObjective = "Go to the red indicator and your farm is now developed";
+constexpr std::string_view kLastObjective =
+    "Go to the red indicator and your farm is now developed";
 constexpr std::string_view kDealer = "Now you have the coins buy a Pickup and cat from the dealer";
 
-bool inRange(int mission) { return mission >= 1 && mission <= MissionTable::kMissions; }
+bool inRange(int mission) {
+    return mission >= 1 && mission <= MissionTable::kMissions;
+}
 
 // Mission 4 has its own build; every later stage is one delayed step that shows one part.
 constexpr std::array<MissionTable::Stage, 11> kStages{{
@@ -61,24 +64,36 @@ const std::array<Restore, MissionTable::kMissions>& restores() {
 
 MissionTable::Start MissionTable::start(int mission) {
     switch (mission) {
-        case 1: return {StartList::Position1, 0};
-        case 2: return {StartList::Position1, 1};
+        case 1:
+            return {StartList::Position1, 0};
+        case 2:
+            return {StartList::Position1, 1};
         case 3:
         case 13:
         case 15:
-        case 16: return {StartList::RandomPositions, 0};
-        case 4: return {StartList::Positions2, 8};
-        case 5: return {StartList::Positions2, 0};
-        case 6: return {StartList::Positions2, 1};
+        case 16:
+            return {StartList::RandomPositions, 0};
+        case 4:
+            return {StartList::Positions2, 8};
+        case 5:
+            return {StartList::Positions2, 0};
+        case 6:
+            return {StartList::Positions2, 1};
         case 7:
         case 9:
         case 11:
-        case 18: return {StartList::Positions2, 7};
-        case 8: return {StartList::Positions2, 2};
-        case 10: return {StartList::Positions2, 3};
-        case 12: return {StartList::Positions2, 4};
-        case 14: return {StartList::Positions2, 5};
-        default: return {};  // 17 (and anything unknown) keeps the scene's own placement
+        case 18:
+            return {StartList::Positions2, 7};
+        case 8:
+            return {StartList::Positions2, 2};
+        case 10:
+            return {StartList::Positions2, 3};
+        case 12:
+            return {StartList::Positions2, 4};
+        case 14:
+            return {StartList::Positions2, 5};
+        default:
+            return {};  // 17 (and anything unknown) keeps the scene's own placement
     }
 }
 

@@ -29,11 +29,11 @@ public:
     // A farm stage: what the build shows at once and what its delayed step shows later.
     struct Stage {
         int mission;
-        bool commonOpening;      // the crow and the start-of-construction decorations
-        int hiddenMarker;        // -1 for none
-        float delay;             // seconds after the press
-        const char* step;        // the delayed operation's name
-        int part;                // the part the delayed step shows
+        bool commonOpening;  // the crow and the start-of-construction decorations
+        int hiddenMarker;    // -1 for none
+        float delay;         // seconds after the press
+        const char* step;    // the delayed operation's name
+        int part;            // the part the delayed step shows
     };
     // Null on a mission without a stage (mission 4 is built by its own three steps).
     static const Stage* stage(int mission);

@@ -87,7 +87,8 @@ void Player::onTriggerEnter(wf::Collider& other) {
         if (PlayerCar::instance) PlayerCar::instance->iscarEnter = true;
         o.setActive(false);
         if (wf::GameObject* canvas = gameObject().scene().find("Canvas"))
-            if (wf::Transform* offer = canvas->transform().child(11)) offer->gameObject().setActive(true);
+            if (wf::Transform* offer = canvas->transform().child(11))
+                offer->gameObject().setActive(true);
     }
 }
 
@@ -139,9 +140,13 @@ void Player::Success() {
     wf::Prefs::setInt("LevelSuccess", 1);
 }
 
-void Player::CarMode() { toCar(true); }
+void Player::CarMode() {
+    toCar(true);
+}
 
-void Player::CarMode1() { toCar(false); }
+void Player::CarMode1() {
+    toCar(false);
+}
 
 void Player::toCar(bool hideWholeStick) {
     wf::Scene& scene = gameObject().scene();
@@ -160,8 +165,10 @@ void Player::toCar(bool hideWholeStick) {
     }
     // The car answers the driving keys and pedals only while someone is in it.
     if (PlayerCar::instance)
-        if (auto* drive = PlayerCar::instance->getComponent<wf::ArcadeCar>()) drive->setEnabled(true);
+        if (auto* drive = PlayerCar::instance->getComponent<wf::ArcadeCar>())
+            drive->setEnabled(true);
     gameObject().setActive(false);
     if (player)
-        if (wf::Transform* first = player->transform().child(0)) first->gameObject().setActive(false);
+        if (wf::Transform* first = player->transform().child(0))
+            first->gameObject().setActive(false);
 }

@@ -23,8 +23,8 @@ public:
     wf::Ref<Counter> _counter;
     wf::Ref<MainScript> _mainscript;
     wf::Ref<AudioScript> mAudioScript;
-    std::string countryname;            // the last country's cat walked into, e.g. "PakCat"
-    wf::Ref<wf::GameObject> player;     // the object tagged "Player"
+    std::string countryname;         // the last country's cat walked into, e.g. "PakCat"
+    wf::Ref<wf::GameObject> player;  // the object tagged "Player"
 
     void start() override;
     void onTriggerEnter(wf::Collider& other) override;

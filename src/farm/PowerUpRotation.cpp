@@ -16,7 +16,8 @@ void PowerUpRotation::describe(wf::TypeBuilder<PowerUpRotation>& t) {
 }
 
 void PowerUpRotation::start() {
-    if (wf::GameObject* text = gameObject().scene().find("EarningText")) _count = text->getComponent<Counter>();
+    if (wf::GameObject* text = gameObject().scene().find("EarningText"))
+        _count = text->getComponent<Counter>();
     if (!_count) wf::Log::warning("PowerUpRotation: no Counter on EarningText");
 }
 

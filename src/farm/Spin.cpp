@@ -69,7 +69,9 @@ float Spin::startAngle() const {
     return z < 0 ? z + 360.0f : z;
 }
 
-void Spin::setAngle(float z) { transform().setLocalEulerAngles({0, 0, z}); }
+void Spin::setAngle(float z) {
+    transform().setLocalEulerAngles({0, 0, z});
+}
 
 wf::Routine Spin::SpinTheWheel(float time, float maxAngle) {
     spinning = true;

@@ -47,5 +47,7 @@ void TargetArrow::lateUpdate() {
     wf::Vec3 to = target->transform().position() - from;
     transform().setEulerAngles({0, std::atan2(to.x, to.z) * 57.2957795f, 0});
     if (distance)
-        distance->text = "Target " + std::to_string(static_cast<int>(std::sqrt(to.x * to.x + to.z * to.z))) + " m";
+        distance->text = "Target " +
+                         std::to_string(static_cast<int>(std::sqrt(to.x * to.x + to.z * to.z))) +
+                         " m";
 }

@@ -7,7 +7,9 @@
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
-void WheelFace::describe(wf::TypeBuilder<WheelFace>& t) { t.field("radius", &WheelFace::radius); }
+void WheelFace::describe(wf::TypeBuilder<WheelFace>& t) {
+    t.field("radius", &WheelFace::radius);
+}
 
 void WheelFace::lateUpdate() {
     auto* spin = getComponent<Spin>();

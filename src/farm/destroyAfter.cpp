@@ -11,5 +11,6 @@ void destroyAfter::describe(wf::TypeBuilder<destroyAfter>& t) {
 
 void destroyAfter::update() {
     timer += wf::Time::deltaTime();
-    if (destroyTime <= timer && !gameObject().destroyRequested()) gameObject().scene().destroy(gameObject());
+    if (destroyTime <= timer && !gameObject().destroyRequested())
+        gameObject().scene().destroy(gameObject());
 }

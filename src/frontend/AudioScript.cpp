@@ -54,9 +54,13 @@ void AudioScript::music(wf::AudioSource* source, int code) {
     }
 }
 
-void AudioScript::playMusic(int code) { music(bgMusicAudioSource, code); }
+void AudioScript::playMusic(int code) {
+    music(bgMusicAudioSource, code);
+}
 
-void AudioScript::playMusic1(int code) { music(bgMusicAudioSource1, code); }
+void AudioScript::playMusic1(int code) {
+    music(bgMusicAudioSource1, code);
+}
 
 void AudioScript::playButtonClickSound() {
     if (StaticVariables::soundsEnabled) buttonClickSource->play();
@@ -67,13 +71,21 @@ void AudioScript::playHornClickSound() {
     HornClickSource->setLoop(true);
 }
 
-void AudioScript::pStopHornClickSound() { HornClickSource->stop(); }
+void AudioScript::pStopHornClickSound() {
+    HornClickSource->stop();
+}
 
-void AudioScript::RoosterCrowOnWin() { RoostercrowClickSource->play(); }
+void AudioScript::RoosterCrowOnWin() {
+    RoostercrowClickSource->play();
+}
 
-void AudioScript::RoosterCrowOnWin1() { RoosterCrowClcikSource->play(); }
+void AudioScript::RoosterCrowOnWin1() {
+    RoosterCrowClcikSource->play();
+}
 
-void AudioScript::RoosterCrowOffWin() { RoostercrowClickSource->stop(); }
+void AudioScript::RoosterCrowOffWin() {
+    RoostercrowClickSource->stop();
+}
 
 void AudioScript::CharacterSelection() {
     wf::Engine::current().scenes().loadSceneAsync("CharacterSelection");

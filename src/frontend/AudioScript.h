@@ -44,7 +44,7 @@ public:
     static void describe(wf::TypeBuilder<AudioScript>& t);
 
 private:
-    wf::AudioSource* makeSource(const std::shared_ptr<wf::AudioClip>& clip, bool loop, bool playOnAwake,
-                                float volume);
+    wf::AudioSource* makeSource(const std::shared_ptr<wf::AudioClip>& clip, bool loop,
+                                bool playOnAwake, float volume);
     static void music(wf::AudioSource* source, int code);
 };

@@ -4,10 +4,10 @@
 
 #include "ads/Ads.h"
 #include "ads/InHouseFullAdSetter.h"
-#include "platform/engine/Engine.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/reflection/Resources.h"
-#include "platform/objects/Scene.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipOverrides.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/reflection/Resources.h"
 
 using namespace wf;
 

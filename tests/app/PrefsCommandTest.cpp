@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "store/StoreFiles.h"
 #include "platform/store/PreferenceStore.h"
+#include "store/StoreFiles.h"
 #include "whiskerfield/PrefsCommand.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/ObjectTypes.h"
-#include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/objects/Scene.h"
-#include "platform/animation/Animator.h"
 
 namespace crowdtest {
 

@@ -66,7 +66,8 @@ TEST_F(LifecycleTest, OneFrameRunsTheHooksInOrder) {
     gTrace.clear();
     r->startRoutineOnUpdate = true;
     engine.frame(0.02f);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"}));
+    EXPECT_EQ(gTrace,
+              (std::vector<std::string>{"A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"}));
     gTrace.clear();
     engine.frame(0.02f);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"A.fixedUpdate", "A.update", "A.routine", "A.Ping",
@@ -103,8 +104,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameHooks) {
     EXPECT_TRUE(gTrace.empty());
     r->setEnabled(true);
     engine.frame(0.02f);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onEnable", "A.start", "A.fixedUpdate", "A.update",
-                                                "A.lateUpdate"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onEnable", "A.start", "A.fixedUpdate",
+                                                "A.update", "A.lateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ChildDeactivatedWithItsParent) {
@@ -146,7 +147,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
     auto* r = o.addComponent<Recorder>();
     gTrace.clear();
     engine.scene().destroy(*r);
-    EXPECT_EQ(o.getComponent<Recorder>(), nullptr) << "a component marked for destruction is not found";
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr)
+        << "a component marked for destruction is not found";
     engine.frame(0.0f);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"A.onDisable", "A.onDestroy"}));
     EXPECT_TRUE(o.components().empty());

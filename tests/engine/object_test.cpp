@@ -95,7 +95,9 @@ public:
         sawSparkleOnAwake = static_cast<bool>(sparkle);
         positionOnAwake = transform().position();
     }
-    static void describe(TypeBuilder<Coin>& t) { t.field("value", &Coin::value).field("sparkle", &Coin::sparkle); }
+    static void describe(TypeBuilder<Coin>& t) {
+        t.field("value", &Coin::value).field("sparkle", &Coin::sparkle);
+    }
 };
 
 TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
@@ -104,7 +106,8 @@ TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
     Template tpl;
     tpl.name = "Coin";
     tpl.file = "Coin.prefab.json";
-    tpl.object = Json::parse(R"({"name": "Coin", "components": [{"type": "Coin", "value": 5, "sparkle": {"ref": "Sparkle"}}],
+    tpl.object = Json::parse(
+        R"({"name": "Coin", "components": [{"type": "Coin", "value": 5, "sparkle": {"ref": "Sparkle"}}],
                                  "children": [{"name": "Sparkle"}]})");
     GameObject* a = engine.scene().instantiate(tpl, Vec3{1, 2, 3}, Quat::identity());
     GameObject* b = engine.scene().instantiate(tpl);
@@ -114,7 +117,8 @@ TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
     EXPECT_EQ(ca->value, 5);
     EXPECT_TRUE(ca->sawSparkleOnAwake);
     EXPECT_EQ(ca->positionOnAwake, (Vec3{1, 2, 3}));
-    EXPECT_EQ(ca->sparkle.get(), &a->transform().child(0)->gameObject()) << "references stay inside the copy";
+    EXPECT_EQ(ca->sparkle.get(), &a->transform().child(0)->gameObject())
+        << "references stay inside the copy";
     EXPECT_EQ(b->getComponent<Coin>()->sparkle.get(), &b->transform().child(0)->gameObject());
 
     LogCapture log;

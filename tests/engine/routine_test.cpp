@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 

@@ -1,15 +1,16 @@
+#include "platform/objects/Scene.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/objects/Scene.h"
-#include "platform/reflection/SceneLoader.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/SceneLoader.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "support/TempDir.h"
 
@@ -63,7 +64,8 @@ protected:
             {"name": "Root", "components": [{"type": "Leaver"}],
              "children": [{"name": "Kid", "position": [1, 2, 3],
                            "components": [{"type": "Probe", "value": 7, "other": {"ref": "Root"}}]}]}]})");
-        dir.write("scenes/B.json", R"({"objects": [{"name": "Hello", "components": [{"type": "Reader"}]}]})");
+        dir.write("scenes/B.json",
+                  R"({"objects": [{"name": "Hello", "components": [{"type": "Reader"}]}]})");
         dir.write("scenes/Broken.json", R"({"objects": [
             {"name": "Root", "components": [{"type": "Probe", "value": "seven"}]}]})");
         engine = std::make_unique<Engine>(Engine::Config{dir.path(), true, 1.0f / 60.0f});

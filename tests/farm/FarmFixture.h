@@ -33,8 +33,8 @@ inline Counter& coinCounter(wf::Scene& s) {
     return *counter;
 }
 
-inline wf::GameObject& trigger(wf::Scene& s, const std::string& name, const std::string& tag, wf::Vec3 at,
-                               wf::Transform* parent = nullptr) {
+inline wf::GameObject& trigger(wf::Scene& s, const std::string& name, const std::string& tag,
+                               wf::Vec3 at, wf::Transform* parent = nullptr) {
     auto& o = s.createObject(name, parent);
     o.setTag(tag);
     o.transform().setPosition(at);

@@ -11,14 +11,10 @@ TEST(TimeTextTest, ClockTextOverWholeFractionalAndLargeSeconds) {
         const char* words;
     };
     for (const Case& c : {
-             Case{0, "00:00", "00Minutes"},
-             Case{9.5f, "00:09", "00Min, 09Sec"},
-             Case{59.99f, "00:59", "00Min, 59Sec"},
-             Case{60, "01:00", "01Minutes"},
-             Case{250, "04:10", "04Min, 10Sec"},
-             Case{840, "14:00", "14Minutes"},
-             Case{599.5f, "09:59", "09Min, 59Sec"},
-             Case{3600, "60:00", "60Minutes"},
+             Case{0, "00:00", "00Minutes"}, Case{9.5f, "00:09", "00Min, 09Sec"},
+             Case{59.99f, "00:59", "00Min, 59Sec"}, Case{60, "01:00", "01Minutes"},
+             Case{250, "04:10", "04Min, 10Sec"}, Case{840, "14:00", "14Minutes"},
+             Case{599.5f, "09:59", "09Min, 59Sec"}, Case{3600, "60:00", "60Minutes"},
              Case{6005, "100:05", "100Min, 05Sec"},
              Case{-0.01f, "00:00", "00Minutes"},  // the frame the clock runs past zero
          }) {

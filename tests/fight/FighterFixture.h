@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/reflection/Resources.h"
-#include "platform/objects/Scene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/Resources.h"
 #include "platform/ui/Image.h"
 
 // Small pieces of a fighter, as the shipped scenes build them.

@@ -72,9 +72,13 @@ TEST_F(AudioScriptTest, PlayMusicCodes) {
         int code;
         bool playingAfter;
     } cases[] = {
-        {true, false, -1, true},  {true, true, -2, true},  // -2 while sounds are on leaves it playing
-        {true, false, 0, false},  {false, false, -1, false},
-        {false, true, -2, false}, {false, true, -1, true},
+        {true, false, -1, true},
+        {true, true, -2, true},  // -2 while sounds are on leaves it
+                                 // playing
+        {true, false, 0, false},
+        {false, false, -1, false},
+        {false, true, -2, false},
+        {false, true, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.soundsEnabled << " " << c.code);

@@ -9,12 +9,12 @@
 #include "frontend/Typingtext.h"
 #include "platform/application/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/objects/GameObject.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -88,7 +88,8 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         addBootScreen<Splash>(h);
-        h.engine().service<wf::Application>().setReachabilityOverride(wf::NetworkReachability::NotReachable);
+        h.engine().service<wf::Application>().setReachabilityOverride(
+            wf::NetworkReachability::NotReachable);
         ASSERT_TRUE(h.load("Boot"));
     }
     bool dialogueShown() { return h.object("NoInternet")->activeSelf(); }
@@ -102,7 +103,8 @@ TEST_F(SplashTest, OfflineItWarnsEveryStepAndOnceOnlineTheBarStartsFourSecondsLa
     EXPECT_GT(h.log().count("Error. Check internet connection!"), 250) << "one line a step";
     EXPECT_FALSE(h.log().contains("AssetsLoadingScript_Start_Disclamer"));
 
-    h.engine().service<wf::Application>().setReachabilityOverride(wf::NetworkReachability::ViaLocalAreaNetwork);
+    h.engine().service<wf::Application>().setReachabilityOverride(
+        wf::NetworkReachability::ViaLocalAreaNetwork);
     h.frames(2);
     EXPECT_FALSE(dialogueShown());
     double online = h.engine().time().time;

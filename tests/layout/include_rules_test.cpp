@@ -55,7 +55,8 @@ protected:
     }
 
     // Every library `name` may use, itself included; false on a cycle.
-    bool reach(const std::string& name, std::set<std::string>& seen, std::vector<std::string>& path) {
+    bool reach(const std::string& name, std::set<std::string>& seen,
+               std::vector<std::string>& path) {
         if (std::find(path.begin(), path.end(), name) != path.end()) {
             path.push_back(name);
             return false;
@@ -83,7 +84,8 @@ TEST_F(IncludeRules, LibrariesDependOneWay) {
             for (auto& p : path) cycle += p + " ";
             ADD_FAILURE() << "dependency cycle: " << cycle;
         }
-        for (auto& dep : layer.deps) EXPECT_TRUE(layers.count(dep)) << name << " uses unknown " << dep;
+        for (auto& dep : layer.deps)
+            EXPECT_TRUE(layers.count(dep)) << name << " uses unknown " << dep;
     }
 }
 

@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/objects/Scene.h"
-#include "platform/reflection/SceneLoader.h"
-#include "platform/objects/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/navigation/Terrain.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneManager.h"
+#include "platform/reflection/SceneLoader.h"
 
 using namespace wf;
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitsTypes.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/kits/KitsTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

@@ -102,7 +102,8 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
         Application::openURL(c.url);
         if (c.opened) {
             EXPECT_EQ(handed, std::vector<std::string>{c.url}) << c.url;
-            EXPECT_EQ(engine.service<wf::Application>().openedLinks(), std::vector<std::string>{c.url});
+            EXPECT_EQ(engine.service<wf::Application>().openedLinks(),
+                      std::vector<std::string>{c.url});
         } else {
             EXPECT_TRUE(handed.empty()) << c.url;
             EXPECT_TRUE(engine.service<wf::Application>().openedLinks().empty()) << c.url;

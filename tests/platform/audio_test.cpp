@@ -10,12 +10,12 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/setup/PlatformTypes.h"
-#include "platform/reflection/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
+#include "platform/reflection/Resources.h"
 #include "platform/reflection/SceneLoader.h"
+#include "platform/setup/PlatformTypes.h"
 #include "support/TempDir.h"
 
 namespace wf {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/setup/PlatformTypes.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Image.h"
 
 namespace wf {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/setup/PlatformTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Camera.h"
 #include "platform/objects/Scene.h"
-#include "platform/reflection/SceneLoader.h"
 #include "platform/objects/Shape.h"
+#include "platform/reflection/SceneLoader.h"
+#include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

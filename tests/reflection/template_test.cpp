@@ -27,7 +27,9 @@ public:
     GameObject* targetAtAwake = nullptr;
     void awake() override { targetAtAwake = target.get(); }
     static void describe(TypeBuilder<Gauge>& t) {
-        t.field("value", &Gauge::value).field("label", &Gauge::label).field("target", &Gauge::target);
+        t.field("value", &Gauge::value)
+            .field("label", &Gauge::label)
+            .field("target", &Gauge::target);
     }
 };
 
@@ -97,7 +99,8 @@ protected:
 
 // Each instance, with its edits, builds what the plain file beside it writes out.
 TEST_F(TemplateFiles, InstancesBuildWhatTheirEditsSay) {
-    prefab("BigLamp", R"({"object": {"template": "Prefabs/Lamp", "name": "BigLamp", "scale": [3, 3, 3],
+    prefab("BigLamp",
+           R"({"object": {"template": "Prefabs/Lamp", "name": "BigLamp", "scale": [3, 3, 3],
                                      "overrides": {"Body": {"name": "Trunk"}}}})");
     prefab("Pair", R"({"object": {"name": "Pair", "children": [
         {"template": "Prefabs/Lamp", "name": "A"},
@@ -105,62 +108,71 @@ TEST_F(TemplateFiles, InstancesBuildWhatTheirEditsSay) {
     // The lamp written out, with `root` for its root's keys and the rest as given.
     auto lamp = [](const std::string& root, const std::string& gauges, const std::string& body,
                    const std::string& label, const std::string& more = "") {
-        return "{" + root + ", \"components\": [" + gauges + "], \"children\": [" + body + ", " + label +
-               ", {\"name\": \"Stand\"}" + more + "]}";
+        return "{" + root + ", \"components\": [" + gauges + "], \"children\": [" + body + ", " +
+               label + ", {\"name\": \"Stand\"}" + more + "]}";
     };
-    const std::string gauges = R"({"type": "Gauge", "value": 1, "label": "base"}, {"type": "Gauge", "value": 2})";
+    const std::string gauges =
+        R"({"type": "Gauge", "value": 1, "label": "base"}, {"type": "Gauge", "value": 2})";
     const std::string body =
         R"({"name": "Body", "position": [0, 1, 0], "children": [{"name": "Head", "components": [{"type": "Gauge", "label": "head"}]}]})";
-    const std::string label = R"({"name": "Label", "active": false, "components": [{"type": "Gauge", "label": "lamp"}]})";
+    const std::string label =
+        R"({"name": "Label", "active": false, "components": [{"type": "Gauge", "label": "lamp"}]})";
     struct Case {
         const char* what;
         std::string instance;
         std::string plain;
     } cases[] = {
-        {"as it stands", R"({"template": "Prefabs/Lamp"})", lamp(R"("name": "Lamp", "tag": "Light")", gauges, body, label)},
+        {"as it stands", R"({"template": "Prefabs/Lamp"})",
+         lamp(R"("name": "Lamp", "tag": "Light")", gauges, body, label)},
         {"header keys",
          R"({"template": "Prefabs/Lamp", "name": "Left", "tag": "Other", "layer": 3, "active": false,
              "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]})",
-         lamp(R"("name": "Left", "tag": "Other", "layer": 3, "active": false, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2])",
-              gauges, body, label)},
+         lamp(
+             R"("name": "Left", "tag": "Other", "layer": 3, "active": false, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2])",
+             gauges, body, label)},
         {"fields by type and place",
          R"({"template": "Prefabs/Lamp", "fields": {"Gauge": {"value": 5}, "Gauge#1": {"label": "second", "enabled": false}}})",
-         lamp(R"("name": "Lamp", "tag": "Light")",
-              R"({"type": "Gauge", "value": 5, "label": "base"}, {"type": "Gauge", "value": 2, "label": "second", "enabled": false})",
-              body, label)},
+         lamp(
+             R"("name": "Lamp", "tag": "Light")",
+             R"({"type": "Gauge", "value": 5, "label": "base"}, {"type": "Gauge", "value": 2, "label": "second", "enabled": false})",
+             body, label)},
         {"added components and children",
          R"({"template": "Prefabs/Lamp", "components": [{"type": "Gauge", "value": 9}], "children": [{"name": "Extra"}]})",
-         lamp(R"("name": "Lamp", "tag": "Light")", gauges + R"(, {"type": "Gauge", "value": 9})", body, label,
-              R"(, {"name": "Extra"})")},
+         lamp(R"("name": "Lamp", "tag": "Light")", gauges + R"(, {"type": "Gauge", "value": 9})",
+              body, label, R"(, {"name": "Extra"})")},
         {"overrides by path",
          R"({"template": "Prefabs/Lamp", "overrides": {
                "Label": {"active": true, "fields": {"Gauge": {"label": "Pak"}}},
                "Body/Head": {"position": [0, 2, 0], "children": [{"name": "Hat"}], "components": [{"type": "Gauge", "value": 7}]}}})",
-         lamp(R"("name": "Lamp", "tag": "Light")", gauges,
-              R"({"name": "Body", "position": [0, 1, 0], "children": [{"name": "Head", "position": [0, 2, 0],
+         lamp(
+             R"("name": "Lamp", "tag": "Light")", gauges,
+             R"({"name": "Body", "position": [0, 1, 0], "children": [{"name": "Head", "position": [0, 2, 0],
                   "components": [{"type": "Gauge", "label": "head"}, {"type": "Gauge", "value": 7}], "children": [{"name": "Hat"}]}]})",
-              R"({"name": "Label", "components": [{"type": "Gauge", "label": "Pak"}]})")},
-        {"nested overrides", R"({"template": "Prefabs/Lamp", "overrides": {"Body": {"overrides": {"Head": {"name": "Top"}}}}})",
-         lamp(R"("name": "Lamp", "tag": "Light")", gauges,
-              R"({"name": "Body", "position": [0, 1, 0], "children": [{"name": "Top", "components": [{"type": "Gauge", "label": "head"}]}]})",
-              label)},
+             R"({"name": "Label", "components": [{"type": "Gauge", "label": "Pak"}]})")},
+        {"nested overrides",
+         R"({"template": "Prefabs/Lamp", "overrides": {"Body": {"overrides": {"Head": {"name": "Top"}}}}})",
+         lamp(
+             R"("name": "Lamp", "tag": "Light")", gauges,
+             R"({"name": "Body", "position": [0, 1, 0], "children": [{"name": "Top", "components": [{"type": "Gauge", "label": "head"}]}]})",
+             label)},
         {"removals", R"({"template": "Prefabs/Lamp", "remove": ["Body/Head", "Stand"]})",
-         R"({"name": "Lamp", "tag": "Light", "components": [)" + gauges + R"(], "children": [{"name": "Body", "position": [0, 1, 0]}, )" +
-             label + "]}"},
+         R"({"name": "Lamp", "tag": "Light", "components": [)" + gauges +
+             R"(], "children": [{"name": "Body", "position": [0, 1, 0]}, )" + label + "]}"},
         {"a variant of a template, edited again",
          R"({"template": "Prefabs/BigLamp", "overrides": {"Trunk/Head": {"fields": {"Gauge": {"value": 4}}}}})",
-         lamp(R"("name": "BigLamp", "tag": "Light", "scale": [3, 3, 3])", gauges,
-              R"({"name": "Trunk", "position": [0, 1, 0], "children": [{"name": "Head", "components": [{"type": "Gauge", "label": "head", "value": 4}]}]})",
-              label)},
+         lamp(
+             R"("name": "BigLamp", "tag": "Light", "scale": [3, 3, 3])", gauges,
+             R"({"name": "Trunk", "position": [0, 1, 0], "children": [{"name": "Head", "components": [{"type": "Gauge", "label": "head", "value": 4}]}]})",
+             label)},
         {"instances inside a template",
          R"({"template": "Prefabs/Pair", "overrides": {"A/Body": {"name": "Torso"}}})",
          R"({"name": "Pair", "children": [)" +
-             lamp(R"("name": "A", "tag": "Light")", gauges,
-                  R"({"name": "Torso", "position": [0, 1, 0], "children": [{"name": "Head", "components": [{"type": "Gauge", "label": "head"}]}]})",
-                  label) +
-             ", " +
-             R"({"name": "B", "tag": "Light", "components": [)" + gauges + "], \"children\": [" + body + ", " + label +
-             "]}]}"},
+             lamp(
+                 R"("name": "A", "tag": "Light")", gauges,
+                 R"({"name": "Torso", "position": [0, 1, 0], "children": [{"name": "Head", "components": [{"type": "Gauge", "label": "head"}]}]})",
+                 label) +
+             ", " + R"({"name": "B", "tag": "Light", "components": [)" + gauges +
+             "], \"children\": [" + body + ", " + label + "]}]}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,16 +186,21 @@ TEST_F(TemplateFiles, InstancesBuildWhatTheirEditsSay) {
 }
 
 TEST_F(TemplateFiles, ATemplatesObjectsAreMadeInTheOrderAPlainFileWouldMakeThem) {
-    ASSERT_FALSE(build("S", R"({"objects": [{"name": "Before"}, {"template": "Prefabs/Lamp"}, {"name": "After"}]})"));
+    ASSERT_FALSE(build(
+        "S",
+        R"({"objects": [{"name": "Before"}, {"template": "Prefabs/Lamp"}, {"name": "After"}]})"));
     std::vector<std::string> names;
     for (auto& o : scene().objects()) names.push_back(o->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Before", "Lamp", "Body", "Head", "Label", "Stand", "After"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Before", "Lamp", "Body", "Head", "Label", "Stand",
+                                               "After"}));
 }
 
 // A template's references start at its root, an instance's edits use scene paths, and an
 // edit that clears a reference the template set is not undone by the template's.
 TEST_F(TemplateFiles, ReferencesStartWhereTheFileThatWroteThemStarts) {
-    prefab("Pointer", R"({"object": {"name": "Pointer", "components": [{"type": "Gauge", "target": {"ref": "Tip"}}],
+    prefab(
+        "Pointer",
+        R"({"object": {"name": "Pointer", "components": [{"type": "Gauge", "target": {"ref": "Tip"}}],
                                      "children": [{"name": "Tip", "components": [{"type": "Gauge", "target": {"ref": "."}}]}]}})");
     ASSERT_FALSE(build("S", R"({"objects": [
         {"name": "Goal"},
@@ -209,7 +226,8 @@ TEST_F(TemplateFiles, ACopyMadeWhileTheSceneRunsHasItsReferencesBeforeItWakes) {
     GameObject* copy = live.instantiate(*tpl);
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(live.live());
-    EXPECT_EQ(copy->getComponent<Gauge>()->targetAtAwake, &copy->transform().find("Body/Head")->gameObject());
+    EXPECT_EQ(copy->getComponent<Gauge>()->targetAtAwake,
+              &copy->transform().find("Body/Head")->gameObject());
 }
 
 TEST_F(TemplateFiles, ASceneVariantIsItsBaseWithEdits) {
@@ -220,7 +238,9 @@ TEST_F(TemplateFiles, ASceneVariantIsItsBaseWithEdits) {
     ASSERT_FALSE(build("Snow", R"({"base": "Base", "remove": ["Old"],
         "overrides": {"Sky": {"fields": {"Gauge": {"value": 2}}}, "Ground/Rock": {"name": "Snowball"}},
         "objects": [{"name": "Flake", "components": [{"type": "Gauge", "target": {"ref": "Ground/Snowball"}}]}]})"));
-    auto error = build("DeepSnow", R"({"base": "Snow", "overrides": {"Sky": {"fields": {"Gauge": {"value": 3}}}}})");
+    auto error =
+        build("DeepSnow",
+              R"({"base": "Snow", "overrides": {"Sky": {"fields": {"Gauge": {"value": 3}}}}})");
     ASSERT_FALSE(error) << *error;
     Json variant = shape(scene());
     ASSERT_FALSE(build("Plain", R"({"objects": [
@@ -233,9 +253,12 @@ TEST_F(TemplateFiles, ASceneVariantIsItsBaseWithEdits) {
 // Every mistake names the file, the JSON path and what was expected; inside templates also the
 // object and the chain of templates the file was reached through.
 TEST_F(TemplateFiles, MistakesNameFilePathAndChain) {
-    prefab("Broken", R"({"object": {"name": "Broken", "components": [{"type": "Gauge", "value": "x"}]}})");
+    prefab("Broken",
+           R"({"object": {"name": "Broken", "components": [{"type": "Gauge", "value": "x"}]}})");
     prefab("BrokenVariant", R"({"object": {"template": "Prefabs/Broken"}})");
-    prefab("Lost", R"({"object": {"name": "Lost", "components": [{"type": "Gauge", "target": {"ref": "Nowhere"}}]}})");
+    prefab(
+        "Lost",
+        R"({"object": {"name": "Lost", "components": [{"type": "Gauge", "target": {"ref": "Nowhere"}}]}})");
     prefab("Loop", R"({"object": {"name": "Loop", "children": [{"template": "Prefabs/Loop"}]}})");
     prefab("Ping", R"({"object": {"name": "Ping", "children": [{"template": "Prefabs/Pong"}]}})");
     prefab("Pong", R"({"object": {"template": "Prefabs/Ping"}})");
@@ -253,37 +276,51 @@ TEST_F(TemplateFiles, MistakesNameFilePathAndChain) {
         {R"({"objects": [{"template": "Prefabs/Nope"}]})",
          {scene + ": /objects/0/template: expected an existing template, not 'Prefabs/Nope'"}},
         {R"({"objects": [{"template": "Prefabs/Lamp", "overrides": {"Body/Nose": {"name": "x"}}}]})",
-         {scene + ": /objects/0/overrides/Body~1Nose: expected a path below 'Lamp', not 'Body/Nose'"}},
+         {scene +
+          ": /objects/0/overrides/Body~1Nose: expected a path below 'Lamp', not 'Body/Nose'"}},
         {R"({"objects": [{"template": "Prefabs/Lamp", "remove": ["Roof"]}]})",
          {scene + ": /objects/0/remove/0: expected a path below 'Lamp', not 'Roof'"}},
         {R"({"objects": [{"template": "Prefabs/Lamp", "fields": {"Gauge#2": {"value": 1}}}]})",
          {scene + ": /objects/0/fields/Gauge#2: expected a component of 'Lamp', not 'Gauge#2'"}},
         {R"({"objects": [{"template": "Prefabs/Lamp", "overrides": {"Label": {"fields": {"Gauge": {"value": "x"}}}}}]})",
-         {scene + ": /objects/0/overrides/Label/fields/Gauge/value: expected an integer", "object 'Lamp/Label'"}},
+         {scene + ": /objects/0/overrides/Label/fields/Gauge/value: expected an integer",
+          "object 'Lamp/Label'"}},
         {R"({"objects": [{"template": "Prefabs/Lamp", "overrides": {"Label": {"template": "Prefabs/Lamp"}}}]})",
          {scene + ": /objects/0/overrides/Label/template: expected one of name"}},
         {R"({"objects": [{"name": "Holder", "children": [{"template": "Prefabs/BrokenVariant"}]}]})",
-         {prefabs + "Broken.prefab.json: /object/components/0/value: expected an integer (object 'Holder/Broken', "
-                    "template 'Prefabs/Broken' placed at " + prefabs + "BrokenVariant.prefab.json: /object, "
-                    "template 'Prefabs/BrokenVariant' placed at " + scene + ": /objects/0/children/0)"}},
+         {prefabs +
+          "Broken.prefab.json: /object/components/0/value: expected an integer (object "
+          "'Holder/Broken', "
+          "template 'Prefabs/Broken' placed at " +
+          prefabs +
+          "BrokenVariant.prefab.json: /object, "
+          "template 'Prefabs/BrokenVariant' placed at " +
+          scene + ": /objects/0/children/0)"}},
         {R"({"objects": [{"template": "Prefabs/Lost"}]})",
-         {prefabs + "Lost.prefab.json: /object/components/0/target: expected a reference to an existing object, not 'Nowhere'",
+         {prefabs + "Lost.prefab.json: /object/components/0/target: expected a reference to an "
+                    "existing object, not 'Nowhere'",
           "template 'Prefabs/Lost' placed at " + scene + ": /objects/0"}},
         {R"({"objects": [{"template": "Prefabs/Loop"}]})",
-         {"/object/children/0/template: expected a template that does not contain itself, not Prefabs/Loop -> Prefabs/Loop"}},
+         {"/object/children/0/template: expected a template that does not contain itself, not "
+          "Prefabs/Loop -> Prefabs/Loop"}},
         {R"({"objects": [{"template": "Prefabs/Ping"}]})",
-         {"expected a template that does not contain itself, not Prefabs/Ping -> Prefabs/Pong -> Prefabs/Ping"}},
-        {R"({"base": "Loop1"})", {"/base: expected a scene that is not its own base", "Loop1.json -> ", "Loop2.json -> "}},
+         {"expected a template that does not contain itself, not Prefabs/Ping -> Prefabs/Pong -> "
+          "Prefabs/Ping"}},
+        {R"({"base": "Loop1"})",
+         {"/base: expected a scene that is not its own base", "Loop1.json -> ", "Loop2.json -> "}},
         {R"({"base": "Nowhere"})", {"Nowhere.json: cannot be read (the base of " + scene + ")"}},
-        {R"({"base": "../Base"})", {scene + ": /base: expected the name of a scene in the same folder"}},
-        {R"({"base": "Base", "objekts": []})", {scene + ": /objekts: expected one of base, remove, overrides, objects"}},
+        {R"({"base": "../Base"})",
+         {scene + ": /base: expected the name of a scene in the same folder"}},
+        {R"({"base": "Base", "objekts": []})",
+         {scene + ": /objekts: expected one of base, remove, overrides, objects"}},
         {R"({"base": "Base", "overrides": {"Sea": {"name": "x"}}})",
          {scene + ": /overrides/Sea: expected the path of an object of the base scene, not 'Sea'"}},
     };
     for (const Case& c : cases) {
         auto error = build("X", c.text);
         ASSERT_TRUE(error) << c.text;
-        for (const std::string& part : c.parts) EXPECT_NE(error->find(part), std::string::npos) << *error;
+        for (const std::string& part : c.parts)
+            EXPECT_NE(error->find(part), std::string::npos) << *error;
     }
 }
 

@@ -14,12 +14,19 @@ namespace {
 // case-sensitive, so keys that differ only in case are distinct there but are a typo waiting to
 // happen, and are refused here too.
 TEST(PrefKeys, EveryKeyIsDistinctEvenIgnoringCase) {
-    std::vector<std::string_view> keys = {
-        PrefKeys::kCoins,       PrefKeys::kBet,          PrefKeys::kLevelSuccess,
-        PrefKeys::kTimesUp,     PrefKeys::kOneStars,     PrefKeys::kTwoStars,
-        PrefKeys::kThreeStars,  PrefKeys::kPlayerRooster, PrefKeys::kCareerLevel,
-        PrefKeys::kFightOnlyLevel, PrefKeys::kOpenLevelButtons, PrefKeys::kFirstTimeShow,
-        PrefKeys::kSelectedVehicle};
+    std::vector<std::string_view> keys = {PrefKeys::kCoins,
+                                          PrefKeys::kBet,
+                                          PrefKeys::kLevelSuccess,
+                                          PrefKeys::kTimesUp,
+                                          PrefKeys::kOneStars,
+                                          PrefKeys::kTwoStars,
+                                          PrefKeys::kThreeStars,
+                                          PrefKeys::kPlayerRooster,
+                                          PrefKeys::kCareerLevel,
+                                          PrefKeys::kFightOnlyLevel,
+                                          PrefKeys::kOpenLevelButtons,
+                                          PrefKeys::kFirstTimeShow,
+                                          PrefKeys::kSelectedVehicle};
     keys.insert(keys.end(), PrefKeys::kAccessories.begin(), PrefKeys::kAccessories.end());
     keys.insert(keys.end(), PrefKeys::kVehicleOwned.begin(), PrefKeys::kVehicleOwned.end());
     for (const Country& c : CountryTable::byNumberOrder()) {
@@ -29,7 +36,8 @@ TEST(PrefKeys, EveryKeyIsDistinctEvenIgnoringCase) {
     std::set<std::string> folded;
     for (std::string_view key : keys) {
         std::string lower;
-        for (char ch : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char ch : key)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_TRUE(folded.insert(lower).second) << "key used twice: " << key;
     }
 }

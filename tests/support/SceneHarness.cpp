@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "game/GameSetup.h"
 #include "platform/base/Random.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
-#include "game/GameSetup.h"
 
 namespace wf::test {
 
@@ -28,15 +28,21 @@ SceneHarness::~SceneHarness() {
     Prefs::bind(nullptr);
 }
 
-bool SceneHarness::load(std::string_view scene) { return engine_->scenes().loadNow(scene); }
+bool SceneHarness::load(std::string_view scene) {
+    return engine_->scenes().loadNow(scene);
+}
 
 void SceneHarness::addScene(std::string name, SceneManager::Builder build) {
     engine_->scenes().registerScene(std::move(name), std::move(build));
 }
 
-void SceneHarness::frames(int count) { engine_->runFrames(count); }
+void SceneHarness::frames(int count) {
+    engine_->runFrames(count);
+}
 
-void SceneHarness::seconds(float s) { engine_->runSeconds(s); }
+void SceneHarness::seconds(float s) {
+    engine_->runSeconds(s);
+}
 
 bool SceneHarness::runUntil(const std::function<bool()>& done, float maxSeconds) {
     double end = engine_->time().realtime + maxSeconds;

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/store/PreferenceStore.h"

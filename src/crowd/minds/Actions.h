@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "crowd/minds/InteractionAnimations.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Math.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Object.h"
 
 namespace Crowd {

@@ -12,8 +12,8 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/objects/GameObject.h"
 
 namespace Crowd {
 namespace {

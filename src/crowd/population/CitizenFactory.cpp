@@ -50,8 +50,8 @@ void CitizenFactory::criaGajo_Producao(int index, float radius) {
     }
     const auto& anchor =
         anchors_Production[wf::Random::range(0, static_cast<int>(anchors_Production.size()))];
-    const wf::Vec3 p = v3GetValidCoordinate(
-        anchor ? anchor->transform().position() : wf::Vec3{}, radius);
+    const wf::Vec3 p =
+        v3GetValidCoordinate(anchor ? anchor->transform().position() : wf::Vec3{}, radius);
     auto& adults = listaTemplates_Adults_Production;
     if (adults.empty()) {
         wf::Log::error("Citizen:Citizen template list is empty!");

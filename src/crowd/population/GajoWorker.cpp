@@ -34,8 +34,8 @@ void GajoWorker::init() {
     }
     wf::Animator* a = anim.get();
     animator = a;
-    auto controller = gameObject().scene().engine().resources().load<wf::AnimatorController>(
-        kWorkerController);
+    auto controller =
+        gameObject().scene().engine().resources().load<wf::AnimatorController>(kWorkerController);
     if (!controller)
         wf::Log::error(
             "Please do not delete Mercadeiro controller from Resources/Characters folder!");

@@ -14,11 +14,11 @@ public:
     static inline int timeFrame = 0;  // not used
 
     struct Indices {
-        int living = 0;                  // n: citizens alive
-        std::array<int, 8> counts{};     // every citizen with a genome, by class
-        std::array<float, 8> p{};        // count / n
-        std::array<float, 8> t{};        // p ln p (0 when not finite)
-        double sum = 0;                  // the eight t, added in order
+        int living = 0;               // n: citizens alive
+        std::array<int, 8> counts{};  // every citizen with a genome, by class
+        std::array<float, 8> p{};     // count / n
+        std::array<float, 8> t{};     // p ln p (0 when not finite)
+        double sum = 0;               // the eight t, added in order
         double evenness = 0;
         double shannon = 0;
     };

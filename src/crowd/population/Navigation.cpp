@@ -179,8 +179,7 @@ void Navigation::fixedUpdate() {
     for (const wf::RaycastHit& hit :
          wf::Physics::sphereCastAll(own, 0.5f * r, vel.normalized(), 1.5f * r, mask)) {
         wf::GameObject& other = hit.gameObject();
-        if (other.layer() != gameObject().layer() || other.name() == gameObject().name())
-            continue;
+        if (other.layer() != gameObject().layer() || other.name() == gameObject().name()) continue;
         podeAndar = false;
         const wf::Vec3 op = other.transform().position();
         push = (own - op) * 2.0f + (own - hit.point) + other.transform().forward() * (2.0f * r);

@@ -39,9 +39,8 @@ public:
             wf::GameObject& o = scene.createObject("(singleton) " + type);
             _instance = wf::Ref<T>(o.addComponent<T>());
             wf::Engine::current().scenes().dontDestroyOnLoad(o);
-            wf::Log::info("[Singleton] An instance of " + type +
-                          " is needed in the scene, so '" + o.name() +
-                          "' was created with DontDestroyOnLoad.");
+            wf::Log::info("[Singleton] An instance of " + type + " is needed in the scene, so '" +
+                          o.name() + "' was created with DontDestroyOnLoad.");
         } else {
             wf::Log::info("[Singleton] Using instance already created: " +
                           _instance->gameObject().name());

@@ -20,9 +20,15 @@ bool FieldCodec<Crowd::Worker>::read(Crowd::Worker& v, const Json& j, LoadContex
         err = "a worker definition (an object)";
         return false;
     }
-    static constexpr const char* kKeys[] = {
-        "type",          "count",           "actor",        "baseAnchor", "radiusAttraction",
-        "animationProduction", "deliveryLocation", "freedomDelivery", "animationTransaction"};
+    static constexpr const char* kKeys[] = {"type",
+                                            "count",
+                                            "actor",
+                                            "baseAnchor",
+                                            "radiusAttraction",
+                                            "animationProduction",
+                                            "deliveryLocation",
+                                            "freedomDelivery",
+                                            "animationTransaction"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;

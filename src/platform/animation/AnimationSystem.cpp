@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/objects/Scene.h"
 #include "platform/animation/Animator.h"
+#include "platform/objects/Scene.h"
 
 namespace wf {
 

@@ -235,8 +235,7 @@ bool readLayer(const Json& j, const std::string& where, const AnimatorController
             std::string bw = cj::at(w, "behaviours");
             if (!b.is_array()) return cj::fail(error, bw, "a list of behaviour names");
             for (size_t k = 0; k < b.size(); ++k) {
-                if (!b[k].is_string() ||
-                    !StateBehaviour::isRegistered(b[k].get<std::string>()))
+                if (!b[k].is_string() || !StateBehaviour::isRegistered(b[k].get<std::string>()))
                     return cj::fail(error, cj::at(bw, k),
                                     "the name of a registered state behaviour, not " + b[k].dump());
                 st.behaviours.push_back(b[k].get<std::string>());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "platform/animation/ControllerJson.h"
+#include "platform/engine/Engine.h"
 
 namespace wf {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reflection/Resources.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/reflection/Resources.h"
 
 namespace wf {
 
@@ -48,8 +48,8 @@ template <>
 struct ResourceTraits<ClipOverrides> {
     static constexpr std::array<const char*, 1> kExtensions{".override.json"};
     // Needs the engine's resources to load the base controller; call with an engine current.
-    static std::shared_ptr<ClipOverrides> read(const std::filesystem::path& file,
-                                                            std::string name, std::string& error);
+    static std::shared_ptr<ClipOverrides> read(const std::filesystem::path& file, std::string name,
+                                               std::string& error);
 };
 
 }  // namespace wf

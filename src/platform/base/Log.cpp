@@ -22,18 +22,30 @@ Sinks& sinks() {
 
 std::string_view toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "info";
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-void Log::exception(std::string_view text) { write(LogLevel::Exception, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void Log::exception(std::string_view text) {
+    write(LogLevel::Exception, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
@@ -66,7 +78,9 @@ StdoutLogSink::StdoutLogSink()
           std::fflush(stdout);
       })) {}
 
-StdoutLogSink::~StdoutLogSink() { Log::removeSink(id_); }
+StdoutLogSink::~StdoutLogSink() {
+    Log::removeSink(id_);
+}
 
 LogCapture::LogCapture()
     : id_(Log::addSink([this](const LogLine& line) {
@@ -74,7 +88,9 @@ LogCapture::LogCapture()
           lines_.push_back(line);
       })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(id_);
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard lock(mutex_);
@@ -89,7 +105,9 @@ std::vector<std::string> LogCapture::texts() const {
     return out;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 bool LogCapture::containsPart(std::string_view part) const {
     std::lock_guard lock(mutex_);
@@ -99,8 +117,8 @@ bool LogCapture::containsPart(std::string_view part) const {
 
 int LogCapture::count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::countLevel(LogLevel level) const {

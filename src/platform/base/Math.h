@@ -139,14 +139,20 @@ struct Color {
 };
 
 namespace mathf {
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 inline float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 // Rounds to the nearest integer, halves to the even neighbour (102.5 -> 102, 103.5 -> 104).
-inline int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline int roundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 }  // namespace mathf
 
 }  // namespace wf

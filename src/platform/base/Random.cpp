@@ -19,9 +19,13 @@ float unitFloat() {
 
 }  // namespace
 
-float Random::value() { return unitFloat(); }
+float Random::value() {
+    return unitFloat();
+}
 
-float Random::range(float min, float max) { return min + (max - min) * unitFloat(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * unitFloat();
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;
@@ -43,6 +47,8 @@ Vec2 Random::insideUnitCircle() {
     }
 }
 
-void Random::seed(std::uint64_t seed) { engine().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    engine().seed(seed);
+}
 
 }  // namespace wf

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/reflection/Resources.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "platform/reflection/Resources.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
@@ -40,12 +40,20 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine& Engine::current() { return *gCurrent; }
-Engine* Engine::currentOrNull() { return gCurrent; }
+Engine& Engine::current() {
+    return *gCurrent;
+}
+Engine* Engine::currentOrNull() {
+    return gCurrent;
+}
 
-TypeRegistry& Engine::types() { return TypeRegistry::global(); }
+TypeRegistry& Engine::types() {
+    return TypeRegistry::global();
+}
 
-Scene& Engine::scene() { return *scene_; }
+Scene& Engine::scene() {
+    return *scene_;
+}
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& s = *system;
@@ -88,9 +96,9 @@ void Engine::runStarts() {
         c->started_ = true;
         c->start();
     }
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [](Component* c) { return !c || c->started_; }),
-                queue.end());
+    queue.erase(
+        std::remove_if(queue.begin(), queue.end(), [](Component* c) { return !c || c->started_; }),
+        queue.end());
 }
 
 void Engine::frame(float realDelta) {
@@ -161,20 +169,39 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-float Time::deltaTime() { return Engine::current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::current().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::current().time().fixedDeltaTime; }
-double Time::time() { return Engine::current().time().time; }
-double Time::realtimeSinceStartup() { return Engine::current().time().realtime; }
-float Time::timeScale() { return Engine::current().time().timeScale; }
-void Time::setTimeScale(float scale) { Engine::current().time().timeScale = std::max(0.0f, scale); }
-long long Time::frameCount() { return Engine::current().time().frameCount; }
+float Time::deltaTime() {
+    return Engine::current().time().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::current().time().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::current().time().fixedDeltaTime;
+}
+double Time::time() {
+    return Engine::current().time().time;
+}
+double Time::realtimeSinceStartup() {
+    return Engine::current().time().realtime;
+}
+float Time::timeScale() {
+    return Engine::current().time().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().time().timeScale = std::max(0.0f, scale);
+}
+long long Time::frameCount() {
+    return Engine::current().time().frameCount;
+}
 
 const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> n{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    static const std::vector<std::string> n{"Very Low", "Low",       "Medium",
+                                            "High",     "Very High", "Ultra"};
     return n;
 }
-int QualitySettings::level() { return Engine::current().time().qualityLevel; }
+int QualitySettings::level() {
+    return Engine::current().time().qualityLevel;
+}
 void QualitySettings::setLevel(int level) {
     Engine::current().time().qualityLevel =
         std::clamp(level, 0, static_cast<int>(names().size()) - 1);

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/objects/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/objects/Component.h"
 #include "platform/base/Math.h"
+#include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 
 namespace wf {

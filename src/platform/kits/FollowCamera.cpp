@@ -1,10 +1,10 @@
 #include "platform/kits/FollowCamera.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/CameraFollow.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/kits/CameraFollow.h"
 
 namespace wf {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/navigation/NavMesh.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/objects/Scene.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/Terrain.h"
+#include "platform/objects/Scene.h"
 
 namespace wf {
 

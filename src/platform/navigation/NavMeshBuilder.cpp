@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/objects/GameObject.h"
-#include "platform/objects/Scene.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/Terrain.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 
 namespace wf {
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/objects/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 
 namespace wf {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
 

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/Terrain.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -15,9 +15,13 @@ namespace wf {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 std::string_view Component::typeName() const {
     if (type_) return type_->name;
@@ -41,7 +45,9 @@ void Component::setEnabled(bool enabled) {
         s.disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
@@ -66,9 +72,13 @@ void Component::stopRoutine(const RoutineHandle& handle) {
     if (s && s->owner == this) owner_->scene().engine().routines().stop(s);
 }
 
-void Component::stopAllRoutines() { owner_->scene().engine().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    owner_->scene().engine().routines().stopAll(*this);
+}
 
-void Component::invoke(std::string_view op, float delay) { invokeRepeating(op, delay, -1.0f); }
+void Component::invoke(std::string_view op, float delay) {
+    invokeRepeating(op, delay, -1.0f);
+}
 
 void Component::invokeRepeating(std::string_view op, float delay, float rate) {
     if (!type_ || !type_->op(op)) {
@@ -80,13 +90,17 @@ void Component::invokeRepeating(std::string_view op, float delay, float rate) {
     e.invoker().add(*this, op, e.time().time + delay, e.time().frameCount, rate);
 }
 
-void Component::cancelInvoke() { owner_->scene().engine().invoker().cancel(*this); }
+void Component::cancelInvoke() {
+    owner_->scene().engine().invoker().cancel(*this);
+}
 
 void Component::cancelInvoke(std::string_view op) {
     owner_->scene().engine().invoker().cancel(*this, op);
 }
 
-bool Component::isInvoking() const { return owner_->scene().engine().invoker().pending(*this); }
+bool Component::isInvoking() const {
+    return owner_->scene().engine().invoker().pending(*this);
+}
 
 bool Component::isInvoking(std::string_view op) const {
     return owner_->scene().engine().invoker().pending(*this, op);

@@ -108,19 +108,19 @@ struct MemberSignature<R (C::*)(A...)> {
 // the class that declared it. A same-named function of another signature hides the hook (T
 // cannot have overridden it usefully), and an overload set we cannot tell apart counts as
 // overriding, which only costs a call.
-#define WF_OVERRIDES_HOOK(T, NAME, Base)                                                   \
-    ([] {                                                                                  \
-        if constexpr (requires { &T::NAME; }) {                                            \
-            using P = decltype(&T::NAME);                                                  \
-            if constexpr (std::is_member_function_pointer_v<P>)                            \
-                return !std::is_same_v<P, Base> &&                                         \
-                       std::is_same_v<typename MemberSignature<P>::type,                   \
-                                      typename MemberSignature<Base>::type>;               \
-            else                                                                           \
-                return false;                                                              \
-        } else {                                                                           \
-            return true;                                                                   \
-        }                                                                                  \
+#define WF_OVERRIDES_HOOK(T, NAME, Base)                                     \
+    ([] {                                                                    \
+        if constexpr (requires { &T::NAME; }) {                              \
+            using P = decltype(&T::NAME);                                    \
+            if constexpr (std::is_member_function_pointer_v<P>)              \
+                return !std::is_same_v<P, Base> &&                           \
+                       std::is_same_v<typename MemberSignature<P>::type,     \
+                                      typename MemberSignature<Base>::type>; \
+            else                                                             \
+                return false;                                                \
+        } else {                                                             \
+            return true;                                                     \
+        }                                                                    \
     }())
 
 // Which hooks a component type overrides.

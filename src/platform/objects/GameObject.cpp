@@ -45,7 +45,9 @@ void GameObject::setActive(bool active) {
     refreshActive();
 }
 
-void GameObject::parentChanged() { refreshActive(); }
+void GameObject::parentChanged() {
+    refreshActive();
+}
 
 void GameObject::refreshActive() {
     Transform* p = transform_.parent();

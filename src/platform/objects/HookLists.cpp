@@ -6,9 +6,12 @@ namespace wf {
 
 unsigned HookLists::hookBit(int list) {
     switch (list) {
-        case kUpdate: return Component::kHookUpdate;
-        case kFixedUpdate: return Component::kHookFixedUpdate;
-        default: return Component::kHookLateUpdate;
+        case kUpdate:
+            return Component::kHookUpdate;
+        case kFixedUpdate:
+            return Component::kHookFixedUpdate;
+        default:
+            return Component::kHookLateUpdate;
     }
 }
 
@@ -64,9 +67,8 @@ void HookLists::settle(Entry& l, int list) {
 
 size_t HookLists::size(List list) const {
     const auto& l = lists_[list];
-    return static_cast<size_t>(std::count_if(l.items.begin(), l.items.end(), [](Component* c) {
-               return c != nullptr;
-           })) +
+    return static_cast<size_t>(std::count_if(l.items.begin(), l.items.end(),
+                                             [](Component* c) { return c != nullptr; })) +
            l.pending.size();
 }
 

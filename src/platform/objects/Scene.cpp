@@ -14,7 +14,9 @@ namespace wf {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { unloadAll(); }
+Scene::~Scene() {
+    unloadAll();
+}
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     // An object lives in the scene of its parent.
@@ -37,7 +39,8 @@ GameObject* Scene::instantiate(const Template& tpl, Transform* parent) {
     return o;
 }
 
-GameObject* Scene::instantiate(const Template& tpl, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Scene::instantiate(const Template& tpl, Vec3 position, Quat rotation,
+                               Transform* parent) {
     // Place the copy before its hooks run, so awake sees where it stands.
     holdHooks(true);
     std::string error;
@@ -79,7 +82,8 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
         return o && o->activeInHierarchy() && !o->destroyRequested() ? o : nullptr;
     }
     for (auto& o : objects_)
-        if (o->name_ == nameOrPath && o->activeInHierarchy_ && !o->destroyRequested_) return o.get();
+        if (o->name_ == nameOrPath && o->activeInHierarchy_ && !o->destroyRequested_)
+            return o.get();
     return nullptr;
 }
 
@@ -104,7 +108,8 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) out.push_back(o.get());
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_)
+            out.push_back(o.get());
     return out;
 }
 
@@ -193,9 +198,10 @@ void Scene::processDestroys() {
             if (o.destroyRequested_) continue;  // goes with its object below
             destroyComponentNow(*c);
             auto& list = o.components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
         auto objects = std::move(pendingObjects_);
         pendingObjects_.clear();
@@ -260,7 +266,9 @@ void Scene::destroyImmediately(GameObject& object) {
     object.transform_.detachFromParent();
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) != 0; }),
+                                  [&](const std::unique_ptr<GameObject>& p) {
+                                      return gone.count(p.get()) != 0;
+                                  }),
                    objects_.end());
 }
 

@@ -35,7 +35,8 @@ public:
     // Copies a template into this scene under `parent`; its hooks run once every field and
     // reference is set. Null (and an error line) when the template does not build.
     GameObject* instantiate(const Template& tpl, Transform* parent = nullptr);
-    GameObject* instantiate(const Template& tpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* instantiate(const Template& tpl, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     // Destruction is carried out at the end of the frame.
     void destroy(GameObject& object);
     void destroy(Component& component);

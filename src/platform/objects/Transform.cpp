@@ -20,7 +20,8 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -42,7 +42,9 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
 
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-    void rotate(Vec3 eulerDegrees) { localRotation_ = (localRotation_ * Quat::euler(eulerDegrees)).normalized(); }
+    void rotate(Vec3 eulerDegrees) {
+        localRotation_ = (localRotation_ * Quat::euler(eulerDegrees)).normalized();
+    }
     void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
     Vec3 transformPoint(Vec3 local) const;

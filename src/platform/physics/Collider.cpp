@@ -4,10 +4,10 @@
 #include <atomic>
 
 #include "platform/objects/Transform.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 namespace {

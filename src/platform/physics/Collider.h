@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Math.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/GameObject.h"
-#include "platform/base/Math.h"
 
 namespace wf {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 namespace wf {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
 

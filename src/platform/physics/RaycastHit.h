@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/objects/GameObject.h"
 #include "platform/base/Math.h"
+#include "platform/objects/GameObject.h"
 #include "platform/physics/Collider.h"
 
 namespace wf {

@@ -8,11 +8,16 @@ namespace {
 
 bool argMatches(ArgKind kind, const OpArg& arg) {
     switch (kind) {
-        case ArgKind::None: return true;  // an extra argument is ignored
-        case ArgKind::Int: return std::holds_alternative<int>(arg);
-        case ArgKind::Float: return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
-        case ArgKind::Bool: return std::holds_alternative<bool>(arg);
-        case ArgKind::String: return std::holds_alternative<std::string>(arg);
+        case ArgKind::None:
+            return true;  // an extra argument is ignored
+        case ArgKind::Int:
+            return std::holds_alternative<int>(arg);
+        case ArgKind::Float:
+            return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+        case ArgKind::Bool:
+            return std::holds_alternative<bool>(arg);
+        case ArgKind::String:
+            return std::holds_alternative<std::string>(arg);
     }
     return false;
 }
@@ -36,7 +41,8 @@ bool FieldCodec<OpBinding>::read(OpBinding& v, const Json& j, LoadContext& ctx, 
     v.arg = {};
     if (j.contains("arg")) {
         const Json& a = j["arg"];
-        if (a.is_boolean()) v.arg = a.get<bool>();
+        if (a.is_boolean())
+            v.arg = a.get<bool>();
         else if (a.is_number_integer()) {
             long long x = 0;
             if (!readInteger(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x,
@@ -47,7 +53,8 @@ bool FieldCodec<OpBinding>::read(OpBinding& v, const Json& j, LoadContext& ctx, 
             v.arg = static_cast<int>(x);
         } else if (a.is_number())
             v.arg = a.get<float>();
-        else if (a.is_string()) v.arg = a.get<std::string>();
+        else if (a.is_string())
+            v.arg = a.get<std::string>();
         else {
             err = "\"arg\" to be an integer, number, bool or string";
             return false;

@@ -7,7 +7,9 @@
 namespace wf {
 namespace {
 
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec3(Vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 }  // namespace
 

@@ -29,9 +29,12 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 std::string pathToken(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -46,7 +49,8 @@ std::string shortened(const std::string& path) {
 // "A -> B -> A" from the point where `again` first appears.
 std::string chainText(const std::vector<std::string>& chain, const std::string& again) {
     std::string out;
-    for (auto it = std::find(chain.begin(), chain.end(), again); it != chain.end(); ++it) out += *it + " -> ";
+    for (auto it = std::find(chain.begin(), chain.end(), again); it != chain.end(); ++it)
+        out += *it + " -> ";
     return out + again;
 }
 
@@ -119,7 +123,8 @@ private:
         error_ = s.ctx.error(expected);
         // In a scene's own objects the JSON path says which object it is; in a template or an
         // edit the object's path in the scene says more.
-        if (at_ && (!chain_.empty() || editing_ > 0)) notes_.push_back("object '" + shortened(refPathOf(at_)) + "'");
+        if (at_ && (!chain_.empty() || editing_ > 0))
+            notes_.push_back("object '" + shortened(refPathOf(at_)) + "'");
         return false;
     }
 
@@ -130,7 +135,8 @@ private:
     }
 
     // A field read sees the path in the context (a reference remembers it for its error).
-    bool readField(const FieldInfo& f, Component& c, const Json& value, FileScope& s, std::string& err) {
+    bool readField(const FieldInfo& f, Component& c, const Json& value, FileScope& s,
+                   std::string& err) {
         s.ctx.setWhere(std::move(s.path));
         bool ok = f.read(c, value, s.ctx, err);
         s.path = s.ctx.takeWhere();
@@ -171,15 +177,17 @@ private:
             if (p.parentPathLength == kTop) {
                 s.path.resize(start);
             } else {
-                // The parent's path is still the start of the buffer: everything since was below it.
+                // The parent's path is still the start of the buffer: everything since was below
+                // it.
                 s.path.resize(p.parentPathLength);
                 s.path += "/children/";
                 s.path += std::to_string(p.index);
             }
             at_ = p.parent ? &p.parent->gameObject() : nullptr;
             if (p.depth >= SceneLoader::kMaxDepth)
-                return fail(s, "", "objects nested at most " + std::to_string(SceneLoader::kMaxDepth) +
-                                       " levels deep"),
+                return fail(s, "",
+                            "objects nested at most " + std::to_string(SceneLoader::kMaxDepth) +
+                                " levels deep"),
                        nullptr;
             const Json& o = *p.j;
             GameObject* object = nullptr;
@@ -189,9 +197,11 @@ private:
                 object = plain(o, p.parent, s);
                 if (object && o.contains("children")) {
                     const Json& ch = o["children"];
-                    if (!ch.is_array()) return fail(s, "/children", "a list of child objects"), nullptr;
+                    if (!ch.is_array())
+                        return fail(s, "/children", "a list of child objects"), nullptr;
                     for (size_t i = ch.size(); i-- > 0;)
-                        todo.push_back({&ch[i], &object->transform(), s.path.size(), i, p.depth + 1});
+                        todo.push_back(
+                            {&ch[i], &object->transform(), s.path.size(), i, p.depth + 1});
                 }
             }
             if (!object) return nullptr;
@@ -205,10 +215,11 @@ private:
     GameObject* plain(const Json& j, Transform* parent, FileScope& s) {
         if (!j.is_object()) return fail(s, "", "an object"), nullptr;
         for (auto& [key, value] : j.items())
-            if (!isOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                               "children"}))
+            if (!isOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                               "components", "children"}))
                 return fail(s, "/" + pathToken(key), kObjectKeys), nullptr;
-        if (!j.contains("name") || !j["name"].is_string()) return fail(s, "/name", "a \"name\" string"), nullptr;
+        if (!j.contains("name") || !j["name"].is_string())
+            return fail(s, "/name", "a \"name\" string"), nullptr;
         if (++made_ > SceneLoader::kMaxObjects)
             return fail(s, "",
                         "at most " + std::to_string(SceneLoader::kMaxObjects) +
@@ -224,23 +235,27 @@ private:
 
     GameObject* instance(const Json& j, Transform* parent, FileScope& s, size_t depth) {
         const Json& t = j["template"];
-        if (!t.is_string()) return fail(s, "/template", "\"template\" to be a resource path"), nullptr;
+        if (!t.is_string())
+            return fail(s, "/template", "\"template\" to be a resource path"), nullptr;
         std::string name = t.get<std::string>();
         if (std::find(chain_.begin(), chain_.end(), name) != chain_.end())
-            return fail(s, "/template", "a template that does not contain itself, not " + chainText(chain_, name)),
+            return fail(s, "/template",
+                        "a template that does not contain itself, not " + chainText(chain_, name)),
                    nullptr;
         auto tpl = resources_ ? resources_->load<Template>(name) : nullptr;
         if (!tpl) return fail(s, "/template", "an existing template, not '" + name + "'"), nullptr;
         GameObject* root = buildTemplate(*tpl, name, parent, depth);
         if (!root) {
-            notes_.push_back("template '" + name + "' placed at " + s.ctx.file() + ": " + shortened(s.path));
+            notes_.push_back("template '" + name + "' placed at " + s.ctx.file() + ": " +
+                             shortened(s.path));
             return nullptr;
         }
         if (!edits(*root, j, s, depth, true)) return nullptr;
         return root;
     }
 
-    GameObject* buildTemplate(const Template& tpl, const std::string& name, Transform* parent, size_t depth) {
+    GameObject* buildTemplate(const Template& tpl, const std::string& name, Transform* parent,
+                              size_t depth) {
         chain_.push_back(name);
         FileScope inner(tpl.file, resources_, "/object");
         GameObject* saved = at_;
@@ -260,11 +275,12 @@ private:
         Nest editing(editing_);
         if (nesting_ > SceneLoader::kMaxNesting) return tooNested(s);
         at_ = &target;
-        if (!j.is_object()) return fail(s, "", "the edits of an object {\"name\": ..., \"fields\": ..., ...}");
+        if (!j.is_object())
+            return fail(s, "", "the edits of an object {\"name\": ..., \"fields\": ..., ...}");
         for (auto& [key, value] : j.items()) {
             if (isInstance && key == "template") continue;
-            if (!isOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale", "fields",
-                               "components", "children", "overrides", "remove"}))
+            if (!isOneOf(key, {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                               "fields", "components", "children", "overrides", "remove"}))
                 return fail(s, "/" + pathToken(key), isInstance ? kInstanceKeys : kOverrideKeys);
         }
         const size_t len = s.path.size();
@@ -297,13 +313,15 @@ private:
         }
         if (j.contains("overrides")) {
             const Json& ov = j["overrides"];
-            if (!ov.is_object()) return fail(s, "/overrides", "paths below the object with their edits");
+            if (!ov.is_object())
+                return fail(s, "/overrides", "paths below the object with their edits");
             for (auto& [path, spec] : ov.items()) {
                 s.path.resize(len);
                 s.path += "/overrides/" + pathToken(path);
                 GameObject* t = below(target, path);
                 at_ = &target;
-                if (!t) return fail(s, "", "a path below '" + target.name() + "', not '" + path + "'");
+                if (!t)
+                    return fail(s, "", "a path below '" + target.name() + "', not '" + path + "'");
                 if (!edits(*t, spec, s, depth + levelsIn(path), false)) return false;
             }
             s.path.resize(len);
@@ -318,14 +336,18 @@ private:
                 return fail(s, "/" + pathToken(key), kVariantKeys);
         const Json& b = file["base"];
         std::string base = b.is_string() ? b.get<std::string>() : std::string();
-        if (base.empty() || base.find('/') != std::string::npos || base.find('\\') != std::string::npos ||
-            base == "." || base == "..")
+        if (base.empty() || base.find('/') != std::string::npos ||
+            base.find('\\') != std::string::npos || base == "." || base == "..")
             return fail(s, "/base", "the name of a scene in the same folder");
-        auto baseFile = (std::filesystem::path(s.ctx.file()).parent_path() / (base + ".json")).lexically_normal();
+        auto baseFile = (std::filesystem::path(s.ctx.file()).parent_path() / (base + ".json"))
+                            .lexically_normal();
         std::string me = std::filesystem::path(s.ctx.file()).lexically_normal().string();
         sceneChain_.push_back(me);
-        if (std::find(sceneChain_.begin(), sceneChain_.end(), baseFile.string()) != sceneChain_.end())
-            return fail(s, "/base", "a scene that is not its own base, not " + chainText(sceneChain_, baseFile.string()));
+        if (std::find(sceneChain_.begin(), sceneChain_.end(), baseFile.string()) !=
+            sceneChain_.end())
+            return fail(s, "/base",
+                        "a scene that is not its own base, not " +
+                            chainText(sceneChain_, baseFile.string()));
         std::string err;
         auto baseJson = SceneLoader::readFile(baseFile, err);
         if (!baseJson) {
@@ -344,7 +366,8 @@ private:
             if (!r.is_array()) return fail(s, "/remove", "a list of object paths");
             for (size_t i = 0; i < r.size(); ++i) {
                 std::string sub = "/remove/" + std::to_string(i);
-                GameObject* gone = r[i].is_string() ? scene_.findByPath(r[i].get<std::string>()) : nullptr;
+                GameObject* gone =
+                    r[i].is_string() ? scene_.findByPath(r[i].get<std::string>()) : nullptr;
                 if (!gone) return fail(s, sub, "the path of an object of the base scene");
                 scene_.destroyImmediately(*gone);
             }
@@ -356,8 +379,11 @@ private:
                 s.path = "/overrides/" + pathToken(path);
                 at_ = nullptr;
                 GameObject* t = scene_.findByPath(path);
-                if (!t) return fail(s, "", "the path of an object of the base scene, not '" + path + "'");
-                if (!edits(*t, spec, s, std::max<size_t>(levelsIn(path), 1) - 1, false)) return false;
+                if (!t)
+                    return fail(s, "",
+                                "the path of an object of the base scene, not '" + path + "'");
+                if (!edits(*t, spec, s, std::max<size_t>(levelsIn(path), 1) - 1, false))
+                    return false;
             }
             s.path.clear();
         }
@@ -427,7 +453,8 @@ private:
             return fail(s, "/type", "a component {\"type\": name, ...}");
         std::string typeName = j["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::global().find(typeName);
-        if (!type || !type->add) return fail(s, "/type", "a known component type, not '" + typeName + "'");
+        if (!type || !type->add)
+            return fail(s, "/type", "a known component type, not '" + typeName + "'");
         Component* c = type->add(o);
         for (auto& [key, value] : j.items())
             if (key != "type" && !setField(*c, *type, key, value, s)) return false;
@@ -435,7 +462,8 @@ private:
     }
 
     // One "field": value (or "enabled") of a component; `s.path` is the component's.
-    bool setField(Component& c, const TypeInfo& type, const std::string& key, const Json& value, FileScope& s) {
+    bool setField(Component& c, const TypeInfo& type, const std::string& key, const Json& value,
+                  FileScope& s) {
         const size_t len = s.path.size();
         if (key == "enabled") {
             if (!value.is_boolean()) return fail(s, "/enabled", "true or false");
@@ -443,7 +471,8 @@ private:
             return true;
         }
         const FieldInfo* f = type.field(key);
-        if (!f) return fail(s, "/" + pathToken(key), "a field of " + type.name + ", not '" + key + "'");
+        if (!f)
+            return fail(s, "/" + pathToken(key), "a field of " + type.name + ", not '" + key + "'");
         s.path += "/" + pathToken(key);
         std::string err;
         if (!readField(*f, c, value, s, err)) return fail(s, "", err);
@@ -463,7 +492,9 @@ private:
             if (auto hash = key.find('#'); hash != std::string::npos) {
                 typeName = key.substr(0, hash);
                 std::string k = key.substr(hash + 1);
-                if (k.empty() || k.size() > 4 || !std::all_of(k.begin(), k.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+                if (k.empty() || k.size() > 4 || !std::all_of(k.begin(), k.end(), [](char ch) {
+                        return ch >= '0' && ch <= '9';
+                    }))
                     return fail(s, "", "a component type, or a type and its place \"Text#1\"");
                 index = std::stoul(k);
             }
@@ -475,8 +506,11 @@ private:
                     break;
                 }
             if (!c || !c->typeInfo())
-                return fail(s, "", "a component of '" + o.name() + "', not '" + key + "' (add it under \"components\")");
-            if (!values.is_object()) return fail(s, "", "the component's fields {\"field\": value}");
+                return fail(s, "",
+                            "a component of '" + o.name() + "', not '" + key +
+                                "' (add it under \"components\")");
+            if (!values.is_object())
+                return fail(s, "", "the component's fields {\"field\": value}");
             for (auto& [field, value] : values.items())
                 if (!setField(*c, *c->typeInfo(), field, value, s)) return false;
         }
@@ -488,8 +522,10 @@ private:
         for (auto& d : s.ctx.deferred()) {
             GameObject* target = s.base ? below(*s.base, d.path) : scene_.findByPath(d.path);
             std::string err;
-            if (!target) err = "a reference to an existing object, not '" + d.path + "'";
-            else if (!d.resolve(target, err)) err = err.empty() ? "a reference of the field's kind" : err;
+            if (!target)
+                err = "a reference to an existing object, not '" + d.path + "'";
+            else if (!d.resolve(target, err))
+                err = err.empty() ? "a reference of the field's kind" : err;
             if (!err.empty()) {
                 s.ctx.setWhere(shortened(d.where));
                 error_ = s.ctx.error(err);
@@ -537,19 +573,20 @@ std::optional<Json> SceneLoader::readFile(const std::filesystem::path& file, std
     // The parser's own message says where the first syntax error is.
     std::string where;
     auto j = readJsonFile(file, error, &where);
-    if (!j) error = file.string() + ": " + (where.empty() ? error : "not valid JSON (" + where + ")");
+    if (!j)
+        error = file.string() + ": " + (where.empty() ? error : "not valid JSON (" + where + ")");
     return j;
 }
 
-std::optional<std::string> SceneLoader::build(Scene& scene, const Json& file, const std::string& fileName,
-                                              Resources* resources) {
+std::optional<std::string> SceneLoader::build(Scene& scene, const Json& file,
+                                              const std::string& fileName, Resources* resources) {
     Builder b(scene, resources);
     if (!b.sceneFile(file, fileName)) return b.error();
     return std::nullopt;
 }
 
-GameObject* SceneLoader::instantiate(Scene& scene, const Template& tpl, Transform* parent, Resources* resources,
-                                     std::string* error) {
+GameObject* SceneLoader::instantiate(Scene& scene, const Template& tpl, Transform* parent,
+                                     Resources* resources, std::string* error) {
     // Build with hooks held back, so that every field and reference is set before awake.
     scene.holdHooks(true);
     Builder b(scene, resources);
@@ -564,6 +601,8 @@ GameObject* SceneLoader::instantiate(Scene& scene, const Template& tpl, Transfor
     return root;
 }
 
-void SceneLoader::wake(Scene& scene, GameObject& root) { wakeTree(scene, root); }
+void SceneLoader::wake(Scene& scene, GameObject& root) {
+    wakeTree(scene, root);
+}
 
 }  // namespace wf

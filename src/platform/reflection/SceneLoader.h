@@ -24,12 +24,12 @@ struct Template;
 //
 // An object may instead be an instance of a template, edited in place:
 //   {"template": "Prefabs/CountryButton",
-//    "name": ..., "tag": ..., "layer": ..., "active": ..., "position": ..., "rotation": ..., "scale": ...,
-//    "fields": {"Button": {"field": value}, "Text#1": {...}},   // fields of the root's components
-//    "components": [ ... ],                                     // added to the root
-//    "children": [ ... ],                                       // appended to the root's children
-//    "overrides": {"Label": { ...the same edits... }, "Body/Head": { ... }},
-//    "remove": ["Some/Child"]}
+//    "name": ..., "tag": ..., "layer": ..., "active": ..., "position": ..., "rotation": ...,
+//    "scale": ..., "fields": {"Button": {"field": value}, "Text#1": {...}},   // fields of the
+//    root's components "components": [ ... ],                                     // added to the
+//    root "children": [ ... ],                                       // appended to the root's
+//    children "overrides": {"Label": { ...the same edits... }, "Body/Head": { ... }}, "remove":
+//    ["Some/Child"]}
 // "Type" picks the root's first component of that type, "Type#k" the one after k others of it
 // ("Text#0" is "Text", "Text#1" the second). "overrides" and "remove" take paths below the
 // instance root ("." is the root itself); an override takes every edit an instance takes except
@@ -54,7 +54,8 @@ class SceneLoader {
 public:
     // Objects nested in one another, templates and added children counted, at most this deep.
     static constexpr std::size_t kMaxDepth = 32768;
-    // Templates inside templates, instances' added children and nested overrides, at most this deep.
+    // Templates inside templates, instances' added children and nested overrides, at most this
+    // deep.
     static constexpr std::size_t kMaxNesting = 64;
     // Objects one build makes, templates' copies counted: a few small templates that place one
     // another many times each would otherwise multiply into more objects than memory holds.
@@ -62,8 +63,8 @@ public:
 
     // Fills `scene` from a parsed scene file; on failure returns the error and leaves the
     // scene partly built (the caller throws it away).
-    static std::optional<std::string> build(Scene& scene, const Json& file, const std::string& fileName,
-                                            Resources* resources);
+    static std::optional<std::string> build(Scene& scene, const Json& file,
+                                            const std::string& fileName, Resources* resources);
     // Copies a template into a scene (live or not); null and an error text on failure.
     static GameObject* instantiate(Scene& scene, const Template& tpl, Transform* parent,
                                    Resources* resources, std::string* error = nullptr);

@@ -117,10 +117,12 @@ bool readRef(const Json& j, LoadContext& ctx, std::string& err, const std::funct
 bool FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& v, const Json& j, LoadContext& ctx,
                                        std::string& err) {
     Ref<GameObject>* field = &v;
-    return readRef(j, ctx, err, [field] { field->reset(); }, [field](GameObject* o, std::string&) {
-        *field = Ref<GameObject>(o);
-        return true;
-    });
+    return readRef(
+        j, ctx, err, [field] { field->reset(); },
+        [field](GameObject* o, std::string&) {
+            *field = Ref<GameObject>(o);
+            return true;
+        });
 }
 
 Json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {

@@ -29,7 +29,8 @@ struct OpBinding;
 // resolve object paths once the whole tree exists, and where resources come from.
 class LoadContext {
 public:
-    LoadContext(std::string file, Resources* resources) : file_(std::move(file)), resources_(resources) {}
+    LoadContext(std::string file, Resources* resources)
+        : file_(std::move(file)), resources_(resources) {}
 
     const std::string& file() const { return file_; }
     Resources* resources() const { return resources_; }
@@ -169,16 +170,17 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool read(Ref<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
         Ref<T>* field = &v;
-        return readRef(j, ctx, err, [field] { field->reset(); },
-                       [field](GameObject* o, std::string& e) {
-                           T* c = o->getComponent<T>();
-                           if (!c) {
-                               e = "a component of the referenced type on '" + o->name() + "'";
-                               return false;
-                           }
-                           *field = Ref<T>(c);
-                           return true;
-                       });
+        return readRef(
+            j, ctx, err, [field] { field->reset(); },
+            [field](GameObject* o, std::string& e) {
+                T* c = o->getComponent<T>();
+                if (!c) {
+                    e = "a component of the referenced type on '" + o->name() + "'";
+                    return false;
+                }
+                *field = Ref<T>(c);
+                return true;
+            });
     }
     static Json write(const Ref<T>& v) {
         return v ? Json{{"ref", refPathOf(&v->gameObject())}} : Json(nullptr);
@@ -332,10 +334,14 @@ A opArgAs(const OpArg& arg) {
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
-    else return ArgKind::String;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
+    else
+        return ArgKind::String;
 }
 
 // Fluent description of one component type, used by `static void describe(TypeBuilder<T>&)`.
@@ -346,45 +352,47 @@ public:
 
     template <class V>
     TypeBuilder& field(std::string name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
-                return FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx, err);
-            },
-            [member](const Component& c) {
-                return FieldCodec<V>::write(static_cast<const T&>(c).*member);
-            }});
+        info_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+                          return FieldCodec<V>::read(static_cast<T&>(c).*member, j, ctx, err);
+                      },
+                      [member](const Component& c) {
+                          return FieldCodec<V>::write(static_cast<const T&>(c).*member);
+                      }});
         return *this;
     }
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
-        info_.ops.push_back(OpInfo{std::move(name), ArgKind::None,
-                                   [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+        info_.ops.push_back(
+            OpInfo{std::move(name), ArgKind::None,
+                   [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A>
     TypeBuilder& op(std::string name, void (T::*fn)(A)) {
         using D = std::decay_t<A>;
-        info_.ops.push_back(OpInfo{std::move(name), argKindOf<A>(), [fn](Component& c, const OpArg& a) {
-                                       (static_cast<T&>(c).*fn)(static_cast<D>(opArgAs<
-                                           std::conditional_t<std::is_enum_v<D>, int, D>>(a)));
-                                   }});
+        info_.ops.push_back(OpInfo{
+            std::move(name), argKindOf<A>(), [fn](Component& c, const OpArg& a) {
+                (static_cast<T&>(c).*
+                 fn)(static_cast<D>(opArgAs<std::conditional_t<std::is_enum_v<D>, int, D>>(a)));
+            }});
         return *this;
     }
 
     TypeBuilder& routine(std::string name, Routine (T::*fn)()) {
-        info_.routines.push_back(RoutineInfo{
-            std::move(name), ArgKind::None,
-            [fn](Component& c, const OpArg&) { return (static_cast<T&>(c).*fn)(); }});
+        info_.routines.push_back(
+            RoutineInfo{std::move(name), ArgKind::None,
+                        [fn](Component& c, const OpArg&) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A>
     TypeBuilder& routine(std::string name, Routine (T::*fn)(A)) {
         using D = std::decay_t<A>;
-        info_.routines.push_back(RoutineInfo{std::move(name), argKindOf<A>(),
-                                             [fn](Component& c, const OpArg& a) {
-                                                 return (static_cast<T&>(c).*fn)(opArgAs<D>(a));
-                                             }});
+        info_.routines.push_back(
+            RoutineInfo{std::move(name), argKindOf<A>(), [fn](Component& c, const OpArg& a) {
+                            return (static_cast<T&>(c).*fn)(opArgAs<D>(a));
+                        }});
         return *this;
     }
 

@@ -6,7 +6,8 @@
 
 namespace wf {
 
-void Invoker::add(Component& owner, std::string_view op, double dueTime, long long frame, float rate) {
+void Invoker::add(Component& owner, std::string_view op, double dueTime, long long frame,
+                  float rate) {
     calls_.push_back(Call{&owner, owner.liveness(), std::string(op), dueTime, frame + 1, rate});
 }
 

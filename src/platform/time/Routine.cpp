@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/objects/Component.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Component.h"
 
 namespace wf {
 
@@ -28,7 +28,9 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this), nullptr};
+}
 
 bool Routine::Awaiter::await_suspend(Routine::Handle h) {
     RoutineState* self = h.promise().state;
@@ -64,8 +66,12 @@ WaitAwaiter waitSeconds(float seconds) {
 WaitAwaiter waitRealtime(float seconds) {
     return WaitAwaiter{{RoutineWait::Kind::RealTime, static_cast<double>(seconds), 0, nullptr}};
 }
-WaitAwaiter nextFrame() { return WaitAwaiter{{RoutineWait::Kind::NextFrame, 0, 0, nullptr}}; }
-WaitAwaiter endOfFrame() { return WaitAwaiter{{RoutineWait::Kind::EndOfFrame, 0, 0, nullptr}}; }
+WaitAwaiter nextFrame() {
+    return WaitAwaiter{{RoutineWait::Kind::NextFrame, 0, 0, nullptr}};
+}
+WaitAwaiter endOfFrame() {
+    return WaitAwaiter{{RoutineWait::Kind::EndOfFrame, 0, 0, nullptr}};
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : list_)
@@ -127,12 +133,21 @@ void RoutineScheduler::resumeDue(double gameTime, double realTime, long long fra
         const RoutineWait& w = s->wait;
         bool due = false;
         switch (w.kind) {
-            case RoutineWait::Kind::GameTime: due = frame >= w.afterFrame && gameTime >= w.until; break;
-            case RoutineWait::Kind::RealTime: due = frame >= w.afterFrame && realTime >= w.until; break;
-            case RoutineWait::Kind::NextFrame: due = frame >= w.afterFrame; break;
-            case RoutineWait::Kind::Routine: due = !w.other || w.other->done || w.other->stopped; break;
+            case RoutineWait::Kind::GameTime:
+                due = frame >= w.afterFrame && gameTime >= w.until;
+                break;
+            case RoutineWait::Kind::RealTime:
+                due = frame >= w.afterFrame && realTime >= w.until;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                due = frame >= w.afterFrame;
+                break;
+            case RoutineWait::Kind::Routine:
+                due = !w.other || w.other->done || w.other->stopped;
+                break;
             case RoutineWait::Kind::EndOfFrame:
-            case RoutineWait::Kind::None: break;
+            case RoutineWait::Kind::None:
+                break;
         }
         if (due) resume(s);
     }
@@ -170,9 +185,8 @@ void RoutineScheduler::collect() {
 }
 
 size_t RoutineScheduler::liveCount() const {
-    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](auto& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<size_t>(
+        std::count_if(list_.begin(), list_.end(), [](auto& s) { return !s->done && !s->stopped; }));
 }
 
 }  // namespace wf

@@ -1,9 +1,9 @@
 #include "platform/ui/Tween.h"
 
-#include "platform/objects/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/ui/TweenRunner.h"
+#include "platform/objects/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TweenRunner.h"
 
 namespace wf {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UIAnimation.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/UIAnimation.h"
 
 namespace wf {
 namespace {
