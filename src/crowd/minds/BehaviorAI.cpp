@@ -13,6 +13,7 @@
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
 #include "platform/base/Log.h"
+#include "platform/base/NumberText.h"
 #include "platform/objects/GameObject.h"
 
 namespace Crowd {
@@ -28,9 +29,7 @@ const std::vector<int>* genesOf(const GajoCitizen& g) {
 }
 
 std::string num(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return wf::shortestText(v);
 }
 std::string num(int v) {
     return std::to_string(v);

@@ -6,6 +6,7 @@
 #include "crowd/population/CitizenFactory.h"
 #include "crowd/population/GajoCitizen.h"
 #include "platform/base/Log.h"
+#include "platform/base/NumberText.h"
 #include "platform/engine/Engine.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -13,9 +14,7 @@ namespace Crowd {
 namespace {
 template <class V>
 std::string num(V v) {
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return wf::shortestText(v);
 }
 }  // namespace
 

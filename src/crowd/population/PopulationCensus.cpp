@@ -10,6 +10,7 @@
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/NumberText.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
 
@@ -17,9 +18,7 @@ namespace Crowd {
 namespace {
 template <class V>
 std::string num(V v) {
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return wf::shortestText(v);
 }
 }  // namespace
 

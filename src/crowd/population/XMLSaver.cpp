@@ -9,6 +9,7 @@
 #include "crowd/population/CitizenFactory.h"
 #include "platform/application/Application.h"
 #include "platform/base/Log.h"
+#include "platform/base/NumberText.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
@@ -18,9 +19,7 @@ namespace Crowd {
 namespace {
 
 std::string shortest(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return wf::shortestText(v);
 }
 
 void text(pugi::xml_node parent, const char* name, const std::string& value) {
