@@ -1,12 +1,18 @@
 // The fight as a player reads it: names over the cats, on the bars and on the buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
+#include "fight/EnemyNewAI.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/Figure.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -161,6 +167,77 @@ TEST_F(FightScreenTest, AHitFrameShowsTheFlash) {
     EXPECT_LT(whiteish(grab(body())), before + 300) << "the flash stays on";
 }
 
+// The rival strides while it goes after the player and stands in its guard when it is held: its
+// feet come apart front to back only while it moves.
+TEST_F(FightScreenTest, TheRivalStridesOnlyWhileItMoves) {
+    game.store().setString("UKCat", "UKCat");
+    ASSERT_TRUE(game.load("Gameplayfighting"));
+    GameObject* rival = game.object("Opponents/UKCat/EnemyRooster");
+    ASSERT_TRUE(rival);
+    auto* figure = game.get<Figure>("Opponents/UKCat/EnemyRooster/Body");
+    auto* anim = rival->getComponent<Animator>();
+    auto* ai = rival->getComponent<EnemyNewAI>();
+    auto* nav = rival->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(figure && anim && ai && nav);
+    // Held: no steering, no walking, and no strike left asked for.
+    auto hold = [&](bool held) {
+        ai->setEnabled(!held);
+        nav->setEnabled(!held);
+        if (held)
+            for (const char* strike : {"Attack", "Attack1", "Attack2"})
+                anim->setBool(strike, false);
+    };
+    struct Watch {
+        float stride = 0;  // the widest the feet came apart, front to back
+        float moved = 0;
+        std::set<std::string> poses;
+    };
+    GameObject* player = game.object("PlayerCat");
+    ASSERT_TRUE(player);
+    // Watched until the rival comes within a strike's reach, where it stops to fight.
+    auto watch = [&](float seconds) {
+        Watch w;
+        Vec3 from = rival->transform().position();
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            game.frames(1);
+            if ((rival->transform().position() - player->transform().position()).magnitude() < 3)
+                break;
+            Vec3 l, r;
+            Quat turn;
+            if (!figure->anchor("footL", l, turn) || !figure->anchor("footR", r, turn)) {
+                ADD_FAILURE() << "the figure has no feet";
+                break;
+            }
+            w.stride = std::max(w.stride, std::fabs(l.z - r.z));
+            w.poses.insert(figure->poseForState());
+        }
+        w.moved = (rival->transform().position() - from).magnitude();
+        return w;
+    };
+    hold(true);
+    game.frames(2);
+    // Some way off, so that the chase is a long one.
+    Vec3 off = rival->transform().position() - player->transform().position();
+    off.y = 0;
+    rival->transform().setPosition(player->transform().position() + off.normalized() * 8);
+    game.frames(2);
+    Watch standing = watch(0.8f);
+    hold(false);
+    Watch chasing = watch(0.8f);
+    hold(true);
+    game.frames(75);  // a strike begun in reach plays out, the last stride settles
+    Watch stopped = watch(0.8f);
+
+    EXPECT_LT(standing.moved, 0.01f);
+    EXPECT_GT(chasing.moved, 0.8f);
+    EXPECT_EQ(standing.poses, std::set<std::string>{"idle"});
+    EXPECT_EQ(stopped.poses, std::set<std::string>{"idle"});
+    EXPECT_TRUE(chasing.poses.count("run")) << "the chase never runs";
+    EXPECT_LT(standing.stride, 0.05f);
+    EXPECT_LT(stopped.stride, 0.05f);
+    EXPECT_GT(chasing.stride, 0.4f) << "the feet stay together while it moves";
+}
+
 // What each quality level adds must show: shadows under the cats from Medium on, a sky that
 // fades toward the horizon at High, and at Low a world drawn at half resolution.
 TEST_F(FightScreenTest, QualityLevelsChangeThePicture) {
@@ -200,6 +277,58 @@ TEST_F(FightScreenTest, QualityLevelsChangeThePicture) {
         return static_cast<float>(same) / static_cast<float>(total);
     };
     EXPECT_GT(pairs(low) - pairs(medium), 0.02f) << "Low draws the world at full resolution";
+}
+
+// High draws an ink line round each cat: just outside the cat's edge, the High picture is much
+// darker than the Low one, and Medium (no outlines) is not.
+TEST_F(FightScreenTest, HighQualityOutlinesTheCats) {
+    ASSERT_TRUE(game.load("Gameplayfighting"));
+    for (const Country* c : CountryTable::bySlotOrder())
+        if (GameObject* o =
+                game.object("Opponents/" + std::string(c->opponentKey) + "/EnemyRooster"))
+            o->setActive(false);
+    game.frames(2);
+    GameObject* player = game.object("PlayerCat");
+    auto* figure = game.get<Figure>("PlayerCat/Body");
+    ASSERT_TRUE(player && figure);
+    figure->label.clear();  // only the cat itself
+    auto shot = [&](int level) {
+        QualitySettings::setLevel(level);
+        draw(wide);
+        return pixels;
+    };
+    // The cat's own pixels: what changes when it is not drawn.
+    auto medium = shot(3);
+    figure->setEnabled(false);
+    auto without = shot(3);
+    figure->setEnabled(true);
+    auto low = shot(2), high = shot(4);
+    QualitySettings::setLevel(3);
+
+    // Pixels next to the cat across or up and down, above its knees (clear of its shadow).
+    Vec3 p = player->transform().position();
+    int knees = region(p + Vec3{0, 0.6f, 0}, p + Vec3{0, 0.6f, 0}).y0;
+    auto cat = [&](int x, int y) {
+        size_t i = static_cast<size_t>(y) * 1280 + x;
+        return medium[i] != without[i];
+    };
+    std::vector<size_t> ring;
+    for (int y = 1; y < knees && y < 719; ++y)
+        for (int x = 1; x < 1279; ++x)
+            if (!cat(x, y) && (cat(x - 1, y) || cat(x + 1, y) || cat(x, y - 1) || cat(x, y + 1)))
+                ring.push_back(static_cast<size_t>(y) * 1280 + x);
+    ASSERT_GT(ring.size(), 200u) << "the cat is not in the picture";
+    auto light = [](std::uint32_t px) {
+        return 0.3f * channel(px, 16) + 0.59f * channel(px, 8) + 0.11f * channel(px, 0);
+    };
+    // Share of the ring much darker in `a` than in `b`.
+    auto darker = [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        int n = 0;
+        for (size_t i : ring) n += light(a[i]) < 0.6f * light(b[i]);
+        return static_cast<float>(n) / static_cast<float>(ring.size());
+    };
+    EXPECT_GT(darker(high, low), 0.7f) << "no outline at High";
+    EXPECT_LT(darker(medium, low), 0.1f) << "an outline below High";
 }
 
 // Both arenas change their ground and trees with the season keys, and the winter arena starts

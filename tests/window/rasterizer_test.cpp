@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace wf {
 namespace {
 
@@ -56,6 +60,72 @@ TEST(Rasterizer, NearerKeyWinsWhateverTheOrder) {
         if (!nearFirst) quad(0.5f, Color::red());
         EXPECT_EQ(r.pixel(4, 4), 0xffff0000u);
     }
+}
+
+// Outlines lie just outside a marked thing, on whatever is behind its edge, and nowhere else.
+TEST(Rasterizer, OutlinesRingMarkedThingsOnWhatIsBehindThem) {
+    struct Rect {
+        int x0, y0, x1, y1;
+        float depth;
+        std::uint8_t mark;
+        Color color;
+    };
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, blue{0, 0, 1, 1};
+    const std::uint32_t white = 0xffffffffu, black = 0xff000000u;
+    struct Case {
+        const char* what;
+        std::vector<Rect> rects;  // in drawing order
+        // Expected pixels along row 10, x = 0..23 ('.' background, 'k' ink, 'g' grey, 'b' blue).
+        const char* row;
+    };
+    const Case cases[] = {
+        {"alone on the background", {{6, 6, 14, 14, 0.5f, 1, grey}}, "....kkggggggggkk........"},
+        {"a nearer plain shape over its right side",
+         {{6, 6, 14, 14, 0.5f, 1, grey}, {11, 0, 24, 24, 0.8f, 0, blue}},
+         "....kkgggggbbbbbbbbbbbbb"},
+        {"a plain shape behind it takes the line",
+         {{10, 0, 24, 24, 0.2f, 0, blue}, {6, 6, 14, 14, 0.5f, 1, grey}},
+         "....kkggggggggkkbbbbbbbb"},
+        {"a second figure before it",
+         {{6, 6, 14, 14, 0.5f, 1, grey}, {12, 6, 20, 14, 0.8f, 2, blue}},
+         "....kkggggkkbbbbbbbbkk.."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rasterizer r;
+        r.resize(24, 20);
+        r.keepMarks(true);
+        r.clear(Color::white());
+        for (const Rect& q : c.rects) {
+            r.setMark(q.mark);
+            auto x0 = static_cast<float>(q.x0), x1 = static_cast<float>(q.x1);
+            auto y0 = static_cast<float>(q.y0), y1 = static_cast<float>(q.y1);
+            RasterVertex a{x0, y0, q.depth, 1}, b{x1, y0, q.depth, 1}, d{x1, y1, q.depth, 1},
+                e{x0, y1, q.depth, 1};
+            r.fillTriangle(a, b, d, q.color);
+            r.fillTriangle(a, d, e, q.color);
+        }
+        r.setMark(0);
+        r.outline(Color::black(), 1, 2);
+        std::string row;
+        for (int x = 0; x < 24; ++x) {
+            std::uint32_t p = r.pixel(x, 10);
+            row += p == white ? '.' : p == black ? 'k' : p == 0xff0000ffu ? 'b' : 'g';
+        }
+        EXPECT_EQ(row, c.row);
+    }
+}
+
+TEST(Rasterizer, NoOutlineWithoutMarks) {
+    Rasterizer r;
+    r.resize(12, 12);
+    r.clear(Color::white());
+    r.setMark(1);  // asked for, but marks are not kept
+    RasterVertex a{3, 3, 0.5f, 1}, b{9, 3, 0.5f, 1}, c{9, 9, 0.5f, 1};
+    r.fillTriangle(a, b, c, Color::black());
+    r.outline(Color::black(), 1, 2);
+    EXPECT_EQ(r.pixel(10, 5), 0xffffffffu);
+    EXPECT_EQ(r.markAt(8, 4), 0);
 }
 
 }  // namespace

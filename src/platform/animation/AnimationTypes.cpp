@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/Figure.h"
 #include "platform/animation/FigureAnchor.h"
+#include "platform/animation/GroundSpeed.h"
 #include "platform/engine/Engine.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -15,6 +16,7 @@ void registerAnimationTypes() {
     TypeRegistry::global().add<Animator>("Animator");
     TypeRegistry::global().add<Figure>("Figure");
     TypeRegistry::global().add<FigureAnchor>("FigureAnchor");
+    TypeRegistry::global().add<GroundSpeed>("GroundSpeed");
 }
 
 void installAnimation(Engine& engine) {

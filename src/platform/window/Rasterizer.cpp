@@ -57,6 +57,28 @@ void Rasterizer::attach(std::uint32_t* pixels, int pitch, int width, int height)
 
 void Rasterizer::fitDepth() {
     depth_.resize(static_cast<size_t>(width_) * height_);  // cleared by clear()
+    if (marking_) marks_.assign(depth_.size(), 0);
+    markX0_ = markX1_ = markY0_ = markY1_ = 0;
+}
+
+void Rasterizer::keepMarks(bool keep) {
+    if (keep == marking_) return;
+    marking_ = keep;
+    if (keep)
+        marks_.assign(static_cast<size_t>(width_) * height_, 0);
+    else
+        marks_.clear();
+    markX0_ = markX1_ = markY0_ = markY1_ = 0;
+}
+
+std::uint8_t Rasterizer::markAt(int x, int y) const {
+    if (!marking_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return marks_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Rasterizer::forgetMarks() {
+    if (marking_) std::memset(marks_.data(), 0, marks_.size());
+    markX0_ = markX1_ = markY0_ = markY1_ = 0;
 }
 
 void Rasterizer::clear(Color top, Color bottom) {
@@ -68,6 +90,7 @@ void Rasterizer::clear(Color top, Color bottom) {
         std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_, width_, c);
     }
     std::memset(depth_.data(), 0, depth_.size() * sizeof(float));
+    forgetMarks();
 }
 
 void Rasterizer::clear(Color color) {
@@ -76,6 +99,7 @@ void Rasterizer::clear(Color color) {
     for (int y = 0; y < height_; ++y)
         std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_, width_, c);
     std::memset(depth_.data(), 0, depth_.size() * sizeof(float));
+    forgetMarks();
 }
 
 void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
@@ -119,7 +143,26 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
         float z = depth.at(x0, yc);
         std::uint32_t* px = pixels_ + static_cast<size_t>(y) * pitch_;
         float* zb = depth_.data() + static_cast<size_t>(y) * width_;
+        std::uint8_t* mk =
+            marking_ && opaque ? marks_.data() + static_cast<size_t>(y) * width_ : nullptr;
+        if (mk && mark_ != 0) {
+            if (markX1_ <= markX0_) {
+                markX0_ = xBegin, markX1_ = xEnd, markY0_ = y, markY1_ = y + 1;
+            } else {
+                markX0_ = std::min(markX0_, xBegin), markX1_ = std::max(markX1_, xEnd);
+                markY0_ = std::min(markY0_, y), markY1_ = std::max(markY1_, y + 1);
+            }
+        }
         if (opaque && flat) {
+            if (mk) {
+                for (int x = xBegin; x < xEnd; ++x, z += depth.dx)
+                    if (z > zb[x]) {
+                        zb[x] = z;
+                        px[x] = flatColor;
+                        mk[x] = mark_;
+                    }
+                continue;
+            }
             for (int x = xBegin; x < xEnd; ++x, z += depth.dx)
                 if (z > zb[x]) {
                     zb[x] = z;
@@ -136,6 +179,7 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
             if (opaque) {
                 zb[x] = z;
                 px[x] = src;
+                if (mk) mk[x] = mark_;
                 continue;
             }
             std::uint32_t dst = px[x];
@@ -145,6 +189,58 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
                 return channel(sv * alpha + dv * (1.0f - alpha)) << shift;
             };
             px[x] = 0xff000000u | mix(16) | mix(8) | mix(0);
+        }
+    }
+}
+
+void Rasterizer::outline(Color ink, float strength, int width) {
+    if (!marking_ || !pixels_ || markX1_ <= markX0_ || width <= 0) return;
+    const int x0 = std::max(0, markX0_ - width), x1 = std::min(width_, markX1_ + width);
+    const int y0 = std::max(0, markY0_ - width), y1 = std::min(height_, markY1_ + width);
+    const int w = x1 - x0;
+    inked_.assign(static_cast<size_t>(w) * (y1 - y0), 0);
+    auto index = [&](int x, int y) { return static_cast<size_t>(y) * width_ + x; };
+    // From the nearer side of an edge, up to `width` pixels into the farther one: each pixel
+    // there that is behind the edge and is not the marked thing itself.
+    auto inkFrom = [&](int x, int y, int dx, int dy) {
+        size_t edge = index(x, y);
+        std::uint8_t m = marks_[edge];
+        float z = depth_[edge];
+        for (int k = 1; k <= width; ++k) {
+            int qx = x + dx * k, qy = y + dy * k;
+            if (qx < x0 || qx >= x1 || qy < y0 || qy >= y1) return;
+            size_t q = index(qx, qy);
+            if (marks_[q] == m || depth_[q] >= z) return;
+            inked_[static_cast<size_t>(qy - y0) * w + (qx - x0)] = 1;
+        }
+    };
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = marks_.data() + index(0, y);
+        const std::uint8_t* below = y + 1 < y1 ? row + width_ : nullptr;
+        for (int x = x0; x < x1; ++x) {
+            std::uint8_t a = row[x];
+            if (x + 1 < x1 && row[x + 1] != a) {
+                if (a != 0) inkFrom(x, y, 1, 0);
+                if (row[x + 1] != 0) inkFrom(x + 1, y, -1, 0);
+            }
+            if (below && below[x] != a) {
+                if (a != 0) inkFrom(x, y, 0, 1);
+                if (below[x] != 0) inkFrom(x, y + 1, 0, -1);
+            }
+        }
+    }
+    const float keep = 1.0f - std::clamp(strength, 0.0f, 1.0f);
+    const float r = ink.r * 255.0f * (1 - keep), g = ink.g * 255.0f * (1 - keep),
+                b = ink.b * 255.0f * (1 - keep);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* px = pixels_ + static_cast<size_t>(y) * pitch_;
+        const std::uint8_t* flags = inked_.data() + static_cast<size_t>(y - y0) * w;
+        for (int x = x0; x < x1; ++x) {
+            if (!flags[x - x0]) continue;
+            std::uint32_t p = px[x];
+            px[x] = 0xff000000u | channel(static_cast<float>((p >> 16) & 0xff) * keep + r) << 16 |
+                    channel(static_cast<float>((p >> 8) & 0xff) * keep + g) << 8 |
+                    channel(static_cast<float>(p & 0xff) * keep + b);
         }
     }
 }

@@ -35,6 +35,16 @@ public:
     void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                       Color color);
 
+    // Outlines. While marks are kept, every opaque pixel written takes the current mark (0 for
+    // the plain world), so that outline() can tell where a marked thing's edge lies.
+    void keepMarks(bool keep);
+    void setMark(std::uint8_t mark) { mark_ = mark; }
+    std::uint8_t markAt(int x, int y) const;
+    // Darkens toward `ink` by `strength` the pixels just outside each marked thing: every pixel
+    // within `width` pixels across or up and down from a nearer pixel with another mark above 0.
+    // The line lies on whatever is behind the edge, so a marked thing keeps its own pixels.
+    void outline(Color ink, float strength, int width);
+
     const std::uint32_t* pixels() const { return pixels_; }
     int pitch() const { return pitch_; }
     std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * pitch_ + x]; }
@@ -43,12 +53,19 @@ public:
 
 private:
     void fitDepth();
+    void forgetMarks();
 
     int width_ = 0, height_ = 0, pitch_ = 0;
     std::uint32_t* pixels_ = nullptr;
     std::vector<std::uint32_t> own_;
     // Larger is nearer and every key drawn is above 0, so a cleared buffer is all zero bytes.
     std::vector<float> depth_;
+    bool marking_ = false;
+    std::vector<std::uint8_t> marks_;  // one a pixel while marking
+    std::uint8_t mark_ = 0;
+    // The rows and columns marked pixels may lie in since the last clear.
+    int markX0_ = 0, markX1_ = 0, markY0_ = 0, markY1_ = 0;
+    std::vector<std::uint8_t> inked_;  // scratch for outline()
 };
 
 }  // namespace wf

@@ -17,6 +17,8 @@ namespace {
 const Vec3 kSun = Vec3{-0.35f, 0.85f, -0.4f}.normalized();
 constexpr float kAmbient = 0.55f;
 constexpr float kDiffuse = 0.45f;
+// The outline's colour: a warm near-black, like ink.
+constexpr Color kOutlineInk{0.12f, 0.08f, 0.06f, 1};
 
 float lit(Vec3 normal) {
     return kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(normal, kSun));
@@ -65,6 +67,9 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
     }
     translucent_.clear();
     pendingLabels_.clear();
+    const bool outlines = quality_ >= 4;
+    target.keepMarks(outlines);
+    nextMark_ = 0;
     for (Scene* s : scenes) {
         if (!s) continue;
         for (auto& o : s->objects()) {
@@ -75,6 +80,8 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
                 if (figure->enabled()) drawFigure(*figure, view, target);
         }
     }
+    // An ink line round every figure, about a 360th of the picture's height thick.
+    if (outlines) target.outline(kOutlineInk, 0.8f, std::max(1, (target.height() + 180) / 360));
     // See-through triangles over the solid world, far to near.
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Translucent& a, const Translucent& b) { return a.depth < b.depth; });
@@ -115,9 +122,14 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
         drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize), {ground, Quat{}, {1, 1, 1}}, {}, {},
                  {0, 0, 0, 0.35f}, view, target);
     }
+    // Each figure its own mark (1 to 255, then round again), so that one standing before
+    // another is outlined against it too.
+    nextMark_ = static_cast<std::uint8_t>(nextMark_ == 255 ? 1 : nextMark_ + 1);
+    target.setMark(nextMark_);
     for (const Figure::DrawnPart& p : figure.parts())
         if (p.color.a > 0)
             drawMesh(mesh(p.kind, p.size), body, p.position, p.rotation, p.color, view, target);
+    target.setMark(0);
 }
 
 void WorldRenderer::drawMesh(const ShapeMesh& m, const Placement& body, Vec3 partPosition,

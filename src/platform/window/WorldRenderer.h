@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -36,7 +37,8 @@ public:
     void render(const CameraView& view, const std::vector<Scene*>& scenes, Color background,
                 Rasterizer& target);
     // What the player chose in the quality settings (QualitySettings levels): from 3 the figures
-    // cast soft shadows, from 4 the sky fades from the camera's colour to a pale horizon.
+    // cast soft shadows, from 4 the sky fades from the camera's colour to a pale horizon and
+    // every figure has an ink outline.
     void setQuality(int level) { quality_ = level; }
     // The labels of the last render, far ones first.
     const std::vector<Label>& labels() const { return labels_; }
@@ -76,6 +78,7 @@ private:
     std::vector<std::pair<float, Label>> pendingLabels_;
     std::vector<Label> labels_;
     int quality_ = 3;
+    std::uint8_t nextMark_ = 0;  // the last figure's outline mark this frame
 };
 
 }  // namespace wf
