@@ -7,6 +7,7 @@
 #include "fight/GamePlayFighting.h"
 #include "fight/HitReactionEnd.h"
 #include "fight/HitSpark.h"
+#include "fight/KnockOutMoment.h"
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeReach.h"
@@ -23,6 +24,7 @@ void registerFightTypes() {
     r.add<Platformer2DUserControl>("Platformer2DUserControl");
     r.add<EnemyNewAI>("EnemyNewAI");
     r.add<HitSpark>("HitSpark");
+    r.add<KnockOutMoment>("KnockOutMoment");
     r.add<StrikeReach>("StrikeReach");
     if (!wf::StateBehaviour::isRegistered("HitReactionEnd"))
         wf::StateBehaviour::registerType<HitReactionEnd>("HitReactionEnd");

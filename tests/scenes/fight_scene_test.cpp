@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/CountryTable.h"
@@ -178,6 +179,77 @@ TEST_P(FightSceneTest, TheOfferVideoRevivesAtOnceAndPaysByTheFightScreenWhenWatc
     // The fight scene of the career pays 50 coins; the fight-only one pays nothing.
     EXPECT_EQ(h.store().getInt("ToatlEarning"),
               std::string(GetParam()) == "Gameplayfighting" ? 50 : 0);
+}
+
+// Whether a figure lies: from its chest to its head it runs more along the ground than up.
+bool lying(wf::Figure& figure) {
+    wf::Vec3 head, chest;
+    wf::Quat unused;
+    if (!figure.anchor("head", head, unused) || !figure.anchor("chest", chest, unused)) {
+        ADD_FAILURE() << "the figure has no head or chest anchor";
+        return false;
+    }
+    wf::Vec3 d = head - chest;
+    return std::fabs(d.y) < std::hypot(d.x, d.z);
+}
+
+// A knock-out is a moment of its own, whoever falls and whatever follows: a second or so of slow
+// motion in real time, a banner, the fallen cat lying and the other cheering; neither the offer
+// nor the results may cut it short, and both still come.
+TEST_P(FightSceneTest, AKnockOutIsAMomentBeforeTheResults) {
+    struct Case {
+        const char* loser;
+        const char* winner;
+        const char* caption;
+        const char* inStore;  // what the results screen is told
+    } cases[] = {
+        {"PlayerCat", kRival, "You are down!", "TimesUp"},
+        {kRival, "PlayerCat", "You win!", "LevelSuccess"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loser);
+        wf::test::SceneHarness fresh;  // no coins and no video: nothing to offer
+        fresh.store().setString("UKCat", "UKCat");
+        ASSERT_TRUE(fresh.load(GetParam()));
+        fresh.frames(1);
+        wf::Image* loserBar = HealthBar::of(*fresh.object(c.loser));
+        auto* loser = fresh.get<wf::Figure>(std::string(c.loser) + "/Body");
+        auto* winner = fresh.get<wf::Figure>(std::string(c.winner) + "/Body");
+        EXPECT_FALSE(lying(*loser));
+        loserBar->setFillAmount(0.01f);  // one blow from the end
+        auto gap = [&] {
+            return wf::Vec3::distance(fresh.object("PlayerCat")->transform().position(),
+                                      fresh.object(kRival)->transform().position());
+        };
+        bool playerStrikes = std::string(c.loser) == kRival;
+        for (int tries = 0; tries < 5 && loserBar->fillAmount() > 0; ++tries) {
+            if (playerStrikes) {
+                ASSERT_TRUE(fresh.runUntil([&] { return gap() > 2.5f; }, 5));
+                ASSERT_TRUE(fresh.runUntil([&] { return gap() <= 2.3f; }, 5));
+                ASSERT_TRUE(fresh.press("Canvas/Controls/Punch"));
+            }
+            fresh.runUntil([&] { return loserBar->fillAmount() <= 0; }, 2);
+        }
+        ASSERT_LE(loserBar->fillAmount(), 0.0f);
+
+        EXPECT_TRUE(fresh.object("Canvas/KnockOut")->activeInHierarchy());
+        EXPECT_EQ(fresh.get<wf::Text>("Canvas/KnockOut/Caption")->text, c.caption);
+        EXPECT_LT(wf::Time::timeScale(), 0.5f) << "slow motion";
+        double knockedOut = fresh.engine().time().realtime;
+        // A full second of real time, and the fight is still on screen.
+        while (fresh.engine().time().realtime - knockedOut < 1.0) {
+            fresh.frames(1);
+            ASSERT_EQ(fresh.sceneName(), GetParam());
+        }
+        EXPECT_TRUE(lying(*loser));
+        EXPECT_EQ(winner->heldPose(), "victory");
+        EXPECT_TRUE(fresh.runUntil([] { return wf::Time::timeScale() == 1.0f; }, 0.5f));
+        EXPECT_TRUE(fresh.runUntil(
+            [&] { return !fresh.object("Canvas/KnockOut")->activeInHierarchy(); }, 1.5f));
+        EXPECT_TRUE(fresh.runUntil([&] { return fresh.sceneName() == "GameOver"; }, 8));
+        EXPECT_NE(fresh.store().getInt(c.inStore), 0);
+        wf::Time::setTimeScale(1);
+    }
 }
 
 TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
