@@ -14,6 +14,7 @@
 #include "frontend/Counter.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/Figure.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
@@ -133,9 +134,16 @@ void PlayerRoosterSelection::describe(wf::TypeBuilder<PlayerRoosterSelection>& t
     describeAccessories(t, std::make_integer_sequence<int, int(kAccessories.size())>{});
 }
 
+// Where the preview wears its skin: a figure's fur, or the colour of a body made of shapes.
+std::shared_ptr<wf::Material>* PlayerRoosterSelection::skinSlot() const {
+    if (!Player) return nullptr;
+    if (auto* figure = Player->getComponent<wf::Figure>()) return &figure->material;
+    if (auto* body = Player->getComponentInChildren<wf::Shape>(true)) return &body->material;
+    return nullptr;
+}
+
 void PlayerRoosterSelection::awake() {
-    if (auto* body = Player ? Player->getComponentInChildren<wf::Shape>(true) : nullptr)
-        ownSkin_ = body->material;
+    if (auto* slot = skinSlot()) ownSkin_ = *slot;
     // The preview starts bare, whatever is owned, until an accessory's button is tapped.
     for (const Accessory& a : kAccessories)
         for (Model m : a.models)
@@ -222,12 +230,12 @@ void PlayerRoosterSelection::putOnSkin(int number) {
         }
         myMaterial = skin;
     }
-    auto* body = Player ? Player->getComponentInChildren<wf::Shape>(true) : nullptr;
-    if (!body) {
-        wf::Log::warning("PlayerRoosterSelection: the preview has no shape to skin");
+    auto* slot = skinSlot();
+    if (!slot) {
+        wf::Log::warning("PlayerRoosterSelection: the preview has no figure or shape to skin");
         return;
     }
-    body->material = skin;
+    *slot = skin;
 }
 
 void PlayerRoosterSelection::choose(int number) {

@@ -104,6 +104,7 @@ private:
 
     void click();
     void putOnSkin(int number);
+    std::shared_ptr<wf::Material>* skinSlot() const;
     void grant(const Country& country);
     void abandonOffer();
     void settleVideo(const Country& country, bool watched);

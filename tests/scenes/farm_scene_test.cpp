@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "core/CountryTable.h"
 #include "core/StaticVariables.h"
 #include "farm/MainScript.h"
 #include "farm/Player.h"
@@ -10,6 +11,7 @@
 #include "farm/Spin.h"
 #include "frontend/AudioScript.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/animation/Figure.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -336,6 +338,21 @@ TEST_F(FarmSceneTest, CatsStayAwayOnTheFirstTwoMissions) {
     start(2, 0);
     for (const char* cat : {"Cats/PakCat", "Cats/UKCat", "Cats/SouthKoreaCat"})
         EXPECT_FALSE(shown(cat)) << cat;
+}
+
+// Every country's cat on the farm is drawn as a cat figure in that country's skin.
+TEST_F(FarmSceneTest, EachCatWearsItsCountrysSkin) {
+    start(3, 0);
+    for (const Country* c : CountryTable::bySlotOrder()) {
+        std::string path = "Cats/" + std::string(c->opponentKey);
+        SCOPED_TRACE(path);
+        auto* figure = h.get<wf::Figure>(path + "/Cat");
+        ASSERT_TRUE(figure);
+        EXPECT_TRUE(shown(path + "/Cat"));
+        EXPECT_EQ(figure->material, h.engine().resources().load<wf::Material>(
+                                        "Materials/" + std::string(c->skinMaterial)));
+        EXPECT_FALSE(figure->parts().empty());
+    }
 }
 
 // Each payment is taken at exactly its price and refused one coin short.
