@@ -11,6 +11,7 @@
 #include "fight/Platformer2DUserControl.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeReach.h"
+#include "fight/StrikeSound.h"
 #include "platform/animation/StateBehaviour.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -26,6 +27,7 @@ void registerFightTypes() {
     r.add<HitSpark>("HitSpark");
     r.add<KnockOutMoment>("KnockOutMoment");
     r.add<StrikeReach>("StrikeReach");
+    r.add<StrikeSound>("StrikeSound");
     if (!wf::StateBehaviour::isRegistered("HitReactionEnd"))
         wf::StateBehaviour::registerType<HitReactionEnd>("HitReactionEnd");
 }

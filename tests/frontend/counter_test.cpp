@@ -22,7 +22,7 @@ protected:
             auto& o = s.createObject("Coins");
             auto* text = o.addComponent<wf::Text>();
             auto* tick = o.addComponent<wf::AudioSource>();
-            tick->setClip(s.engine().resources().load<wf::AudioClip>("Audio/Tick"));
+            tick->setClip(s.engine().resources().load<wf::AudioClip>("Audio/Coin"));
             tick->setLoop(true);
             tick->playOnAwake = false;
             auto* c = o.addComponent<Counter>();

@@ -86,14 +86,55 @@ TEST(AudioClip, RendersTheLengthPitchAndLoudnessItDescribes) {
     EXPECT_GT(zeroCrossings(noise->renderPcm()), 1000);
 }
 
+double energy(const std::vector<std::int16_t>& pcm, double from, double to) {
+    double e = 0;
+    auto a = static_cast<size_t>(from * AudioClip::kSampleRate);
+    auto b = std::min(pcm.size(), static_cast<size_t>(to * AudioClip::kSampleRate));
+    for (size_t i = a; i < b; ++i) e += double(pcm[i]) * pcm[i];
+    return e;
+}
+
+TEST(AudioClip, ShapesFilterAndMixes) {
+    std::string error;
+    auto clip = [&](const char* json) {
+        auto c = AudioClip::fromJson(Json::parse(json), "x", error);
+        EXPECT_NE(c, nullptr) << json << ": " << error;
+        return c ? c->renderPcm() : std::vector<std::int16_t>{};
+    };
+    auto fading = clip(R"({"kind": "tone", "seconds": 0.4, "decay": 0.05})");
+    EXPECT_GT(energy(fading, 0, 0.1), 50 * energy(fading, 0.2, 0.3)) << "decay fades it";
+    auto swelling = clip(R"({"kind": "tone", "seconds": 0.4, "attack": 0.3})");
+    EXPECT_LT(energy(swelling, 0, 0.1), energy(swelling, 0.2, 0.3) / 4) << "attack rises";
+
+    auto white = clip(R"({"kind": "noise", "seconds": 0.5})");
+    auto dull = clip(R"({"kind": "noise", "seconds": 0.5, "filter": "lowpass", "frequency": 300})");
+    EXPECT_LT(zeroCrossings(dull) * 10, zeroCrossings(white));
+    EXPECT_NEAR(peak(dull), 0.8 * 32767, 300) << "a filtered hiss keeps its volume";
+    auto rising = clip(R"({"kind": "noise", "seconds": 1, "filter": "bandpass",
+                           "frequency": 200, "toFrequency": 4000})");
+    std::vector<std::int16_t> early(rising.begin(), rising.begin() + 11025),
+        late(rising.end() - 11025, rising.end());
+    EXPECT_LT(zeroCrossings(early) * 4, zeroCrossings(late)) << "the band sweeps up";
+
+    auto mix = AudioClip::fromJson(Json::parse(R"({"kind": "mix", "layers": [
+        {"kind": "tone", "seconds": 0.1}, {"kind": "tone", "start": 0.3, "seconds": 0.2}]})"),
+                                   "x", error);
+    ASSERT_NE(mix, nullptr) << error;
+    EXPECT_FLOAT_EQ(mix->length(), 0.5f) << "to the end of the last layer";
+    auto m = mix->renderPcm();
+    EXPECT_GT(energy(m, 0, 0.1), 0);
+    EXPECT_EQ(energy(m, 0.11, 0.29), 0) << "silence between the layers";
+    EXPECT_GT(energy(m, 0.3, 0.5), 0);
+}
+
 TEST(AudioClip, BadDescriptionsSayWhatWasExpected) {
     struct Case {
         const char* json;
         const char* error;
     };
     const Case cases[] = {
-        {R"({"seconds": 1})", "/kind: expected tone, noise, chirp or music"},
-        {R"({"kind": "beep", "seconds": 1})", "/kind: expected tone, noise, chirp or music"},
+        {R"({"seconds": 1})", "/kind: expected tone, noise, chirp, music or mix"},
+        {R"({"kind": "beep", "seconds": 1})", "/kind: expected tone, noise, chirp, music or mix"},
         {R"({"kind": "tone"})", "/seconds: expected the length in seconds"},
         {R"({"kind": "tone", "seconds": -1})", "/seconds: expected a number from 0.001 to 600"},
         {R"({"kind": "tone", "seconds": 1, "volume": 2})",
@@ -111,7 +152,19 @@ TEST(AudioClip, BadDescriptionsSayWhatWasExpected) {
          "/notes/1: expected a frequency from 0 to 22050"},
         {R"({"kind": "tone", "seconds": 1, "pitch": 3})",
          "/pitch: expected one of kind, wave, frequency, toFrequency, seconds, volume, notes, "
-         "noteSeconds or seed"},
+         "noteSeconds, seed, attack, decay, vibrato, vibratoDepth, filter, start or layers"},
+        {R"({"kind": "noise", "seconds": 1, "filter": "highpass"})",
+         "/filter: expected none, lowpass or bandpass"},
+        {R"({"kind": "tone", "seconds": 1, "decay": -0.1})",
+         "/decay: expected a number from 0 to 600"},
+        {R"({"kind": "mix"})", "/layers: expected the layers of the mix"},
+        {R"({"kind": "mix", "layers": {}})", "/layers: expected a list of clips"},
+        {R"({"kind": "mix", "layers": [{"kind": "tone", "seconds": 1}, {"kind": "tone"}]})",
+         "/layers/1/seconds: expected the length in seconds"},
+        {R"({"kind": "mix", "layers": [{"kind": "mix", "layers": [{"kind": "mix", "layers": [
+            {"kind": "mix", "layers": [{"kind": "mix", "layers": [
+            {"kind": "tone", "seconds": 1}]}]}]}]}]})",
+         "/layers/0/layers/0/layers/0/layers/0/layers: mixes nest at most 4 deep"},
     };
     for (const Case& c : cases) {
         std::string error;
