@@ -22,6 +22,9 @@ public:
     static constexpr std::string_view kCareerLevel = "UnlockedLevels";
     static constexpr std::string_view kFightOnlyLevel = "UnlockedLevels1";
     static constexpr std::string_view kOpenLevelButtons = "levelsUnlocked";
+    // The career mission whose farm stage has been paid for (0 for none): a mission tried again
+    // after a time-out or a lost fight keeps its stage instead of selling it a second time.
+    static constexpr std::string_view kPaidStage = "PaidStage";
     static constexpr std::string_view kFirstTimeShow = "Firsttimeshow";  // privacy dialog accepted
 
     // Accessories, each int 1 once bought.

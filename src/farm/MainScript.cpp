@@ -4,6 +4,7 @@
 
 #include "core/CountryTable.h"
 #include "core/OpponentKeys.h"
+#include "core/PrefKeys.h"
 #include "core/StaticVariables.h"
 #include "farm/FarmFlyover.h"
 #include "farm/MissionTable.h"
@@ -183,7 +184,10 @@ void MainScript::start() {
 
     InitializeLevel();
 
-    if (MissionTable::opensBuildDialogue(mission())) {
+    // A stage paid for on an earlier try of this mission stands at once and is not offered again.
+    const bool paid = MissionTable::opensBuildDialogue(mission()) &&
+                      wf::Prefs::getInt(PrefKeys::kPaidStage) == mission();
+    if (MissionTable::opensBuildDialogue(mission()) && !paid) {
         show(BuildFarmDialogue, true);
         show(Gameplaybuttons, false);
     } else {
@@ -213,6 +217,7 @@ void MainScript::start() {
         wf::Log::info("MainScript: every cat has been beaten, all of them may be met again");
     }
     restoreFarm();
+    if (paid) standPaidStage();
 }
 
 // One line for each farm part, marker or cat the scene does not provide; the mission plays on
@@ -285,6 +290,24 @@ void MainScript::placeOn(int list, int index) {
 void MainScript::restoreFarm() {
     for (int m : MissionTable::restoredMarkers(mission())) showMarker(m, true);
     for (int p : MissionTable::restoredParts(mission())) showPart(p);
+}
+
+// What the build of this mission's stage leaves standing, shown at once.
+void MainScript::standPaidStage() {
+    int m = mission();
+    if (m == 4) {
+        showPart(8);
+        constructions();
+        constructions1();
+        Constructions2();
+        return;
+    }
+    const MissionTable::Stage* stage = MissionTable::stage(m);
+    if (!stage) return;
+    for (const char* holder : {"strtcon", "strt2con", "strt3con", "strt4con"})
+        hideDecoration(holder);
+    if (stage->hiddenMarker >= 0) showMarker(stage->hiddenMarker, false);
+    showPart(stage->part);
 }
 
 void MainScript::showPart(int part) {
@@ -495,6 +518,7 @@ void MainScript::BildfarmButton() {
     show(BuildFarmDialogue, false);
     show(Gameplaybuttons, true);
     if (_counter) _counter->CountNegative(kBuildPrice);
+    wf::Prefs::setInt(PrefKeys::kPaidStage, m);
     invoke("Invokeobjective", 7);
 }
 

@@ -119,6 +119,7 @@ private:
     void checkScene();
     void placeOn(int list, int item);
     void restoreFarm();
+    void standPaidStage();
     void showPart(int part);
     void showMarker(int marker, bool shown);
     void hideDecoration(const char* holder);

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
@@ -45,6 +46,7 @@ protected:
     void start(int mission, int coins) {
         StaticVariables::LevelCounter = mission;
         h.store().setInt("ToatlEarning", coins);
+        h.store().setInt("PaidStage", 0);  // a first try: no stage of it paid for yet
         ASSERT_TRUE(h.load("Gameplay"));
         h.frames(1);
     }
@@ -241,6 +243,41 @@ TEST_F(FarmSceneTest, MissionFourBuildShowsItsPartsOnTimeAndTakesThePrice) {
     ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Objective"); }, 3));
     EXPECT_NEAR(now() - pressed, 7, 0.05);
     EXPECT_TRUE(cam->getComponent<wf::FollowCamera>()->enabled());
+}
+
+// A stage paid for and then lost to the clock: "Try again" brings the mission back with the
+// stage standing and the build not offered (nor charged) a second time. Mission 4 builds with
+// its own three steps, mission 10 with a stage of the table that also hides its site marker.
+TEST_F(FarmSceneTest, TryingAgainAfterATimeOutKeepsThePaidStage) {
+    struct Case {
+        int mission;
+        std::vector<int> parts;
+        int hiddenMarker;  // -1 for none
+    };
+    for (const Case& c : {Case{4, {8, 12, 13, 14}, -1}, Case{10, {3}, 3}}) {
+        SCOPED_TRACE(c.mission);
+        start(c.mission, 600);
+        ASSERT_TRUE(h.press("Canvas/BuildDialogue/Build"));
+        ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Objective"); }, 9));
+        ASSERT_EQ(coins(), 100);
+        ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+        MainScript::targetTime = 0.5f;
+        ASSERT_TRUE(h.reachScene("GameOver", 5));
+        h.seconds(2);
+        ASSERT_TRUE(shown("Canvas/LevelFail"));
+        ASSERT_TRUE(h.press("Canvas/LevelFail/Restart"));
+        ASSERT_TRUE(h.reachScene("Gameplay"));
+        h.frames(1);
+
+        EXPECT_FALSE(shown("Canvas/BuildDialogue"));
+        EXPECT_TRUE(shown("Canvas/Objective"));
+        for (int p : c.parts) EXPECT_TRUE(shown("Farm/Part" + std::to_string(p))) << "part " << p;
+        if (c.hiddenMarker >= 0) {
+            EXPECT_FALSE(shown("Sites/Marker" + std::to_string(c.hiddenMarker)));
+        }
+        h.seconds(2);
+        EXPECT_EQ(coins(), 100) << "paid once";
+    }
 }
 
 TEST_F(FarmSceneTest, MissionsThirteenAndFourteenRestoreTheirFarm) {

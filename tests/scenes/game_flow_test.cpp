@@ -358,11 +358,17 @@ TEST_F(GameFlowTest, TheWholeCareerFromMissionOneToEighteenWithTwoLossesRecovere
                     << "part " << p << " from mission " << earlier.mission;
         }
         const char* loss = m.loss;
+        bool retried = false;
         for (;;) {
             ASSERT_EQ(StaticVariables::LevelCounter, m.mission);
             ASSERT_EQ(h.store().getInt("UnlockedLevels"), m.mission);
             ASSERT_TRUE(shown(cat)) << "the mission's cat waits on the farm";
             int balance = coins();
+            if (retried && !m.built.empty()) {
+                // Paid on the first try: the stage stands and is not offered again.
+                EXPECT_FALSE(shown("Canvas/BuildDialogue"));
+                for (int p : m.built) EXPECT_TRUE(part(p)) << "part " << p << " still built";
+            }
             if (shown("Canvas/BuildDialogue")) {
                 ASSERT_TRUE(h.press("Canvas/BuildDialogue/Build"));
                 ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Objective"); }, 9));
@@ -387,7 +393,8 @@ TEST_F(GameFlowTest, TheWholeCareerFromMissionOneToEighteenWithTwoLossesRecovere
                 h.frames(1);
                 EXPECT_EQ(wf::Time::timeScale(), 1.0f);
                 loss = nullptr;
-                continue;  // the same mission, built again from the start
+                retried = true;
+                continue;  // the same mission again, its stage kept
             }
 
             ASSERT_TRUE(walkInto(cat + "/Target"));
@@ -421,6 +428,7 @@ TEST_F(GameFlowTest, TheWholeCareerFromMissionOneToEighteenWithTwoLossesRecovere
                 h.frames(1);
                 EXPECT_EQ(wf::Time::timeScale(), 1.0f);
                 loss = nullptr;
+                retried = true;
                 continue;
             }
 
