@@ -275,12 +275,14 @@ TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
         wf::Vec3 frozen = h.object(kRival)->transform().position();
         h.seconds(1);
         EXPECT_EQ(h.object(kRival)->transform().position(), frozen);
+        EXPECT_FALSE(shown("Canvas/ControlsLegend/Keys")) << "the legend steps aside";
         ASSERT_TRUE(h.press(c.close));
         EXPECT_EQ(wf::Time::timeScale(), 1.0f);
         EXPECT_FALSE(shown(c.panel));
         EXPECT_TRUE(shown("Canvas/Controls"));
         h.seconds(0.2f);
         EXPECT_NE(h.object(kRival)->transform().position(), frozen) << "the opponent walks again";
+        EXPECT_TRUE(shown("Canvas/ControlsLegend/Keys")) << "and comes back for its seconds";
     }
 }
 
