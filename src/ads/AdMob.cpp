@@ -125,7 +125,7 @@ void AdMob::RequestBanner() {
     // One banner at a time: a new request replaces the one on screen.
     if (self->_bannerView) self->_bannerView->destroy();
     self->_bannerView = std::make_shared<wf::adsdk::BannerView>(
-        self->_bannerId, wf::adsdk::AdSize::banner(), wf::adsdk::AdPosition::TopLeft);
+        self->_bannerId, wf::adsdk::AdSize::banner(), kBannerPosition);
     self->_bannerView->loadAd({});
 }
 

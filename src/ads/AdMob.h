@@ -28,6 +28,10 @@ public:
     std::shared_ptr<wf::adsdk::FullScreenAd> _rewardedAd;
     std::shared_ptr<wf::adsdk::FullScreenAd> appOpenAd;
 
+    // Where the banner goes: along the top in the middle, where no screen keeps a button (the
+    // top left holds the home buttons of the menus).
+    static constexpr wf::adsdk::AdPosition kBannerPosition = wf::adsdk::AdPosition::Top;
+
     // The adapter that lives for the process; null before one exists.
     static AdMob* instance();
 

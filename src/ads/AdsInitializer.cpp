@@ -225,7 +225,7 @@ void AdsInitializer::completeShow(const std::string& placement,
 void AdsInitializer::LoadBannerAd() {
     AdsInitializer* self = target();
     if (!self) return;
-    network().setBannerPosition(wf::adsdk::BannerPosition::TopCenter);
+    network().setBannerPosition(kBannerPosition);
     wf::Ref<AdsInitializer> ref(self);
     network().loadBanner(
         kBanner, {[ref] { onMainThread(ref, [](AdsInitializer& a) { a.OnBannerLoaded(); }); },

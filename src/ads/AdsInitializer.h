@@ -21,6 +21,9 @@ public:
     static constexpr const char* kInterstitial = "Interstitial_Android";
     static constexpr const char* kRewarded = "Rewarded_Android";
     static constexpr const char* kBanner = "Banner_Android";
+    // Where the placement banner goes: along the top in the middle, clear of every button.
+    static constexpr wf::adsdk::BannerPosition kBannerPosition =
+        wf::adsdk::BannerPosition::TopCenter;
 
     // The adapter that lives for the process; null before one exists.
     static AdsInitializer* instance();

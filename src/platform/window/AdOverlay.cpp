@@ -44,15 +44,18 @@ void AdOverlay::text(const std::string& s, int size, int cx, int cy, SDL_Color c
     SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
 }
 
-void AdOverlay::drawBanners(const Viewport& v) {
-    // Banners are sized on the game's 1280 x 720 reference screen.
+SDL_Rect AdOverlay::bannerRect(const adsdk::AdDisplay::Banner& b, const Viewport& v) {
     float scale = v.height / 720.0f;
+    int w = static_cast<int>(std::lround(b.width * scale));
+    int h = static_cast<int>(std::lround(b.height * scale));
+    int x = b.position == adsdk::AdDisplay::BannerPosition::TopLeft ? v.x : v.x + (v.width - w) / 2;
+    return {x, v.y, w, h};
+}
+
+void AdOverlay::drawBanners(const Viewport& v) {
     for (const adsdk::AdDisplay::Banner& b : display().banners()) {
-        int w = static_cast<int>(std::lround(b.width * scale));
-        int h = static_cast<int>(std::lround(b.height * scale));
-        int x =
-            b.position == adsdk::AdDisplay::BannerPosition::TopLeft ? v.x : v.x + (v.width - w) / 2;
-        SDL_Rect r{x, v.y, w, h};
+        SDL_Rect r = bannerRect(b, v);
+        int x = r.x, w = r.w, h = r.h;
         fill(renderer_, r, {250, 230, 120, 255});
         SDL_Rect edge{x, v.y + h - std::max(1, h / 16), w, std::max(1, h / 16)};
         fill(renderer_, edge, {120, 90, 20, 255});

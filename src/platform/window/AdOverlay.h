@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "platform/adsdk/AdDisplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/FontCache.h"
 #include "platform/window/Viewport.h"
@@ -29,6 +30,9 @@ public:
 
     // Where the close button was last drawn, in output pixels (empty with no advert up).
     SDL_Rect closeButton() const { return close_; }
+    // Where a banner goes in the game's area, in output pixels: sized on the 1280 x 720
+    // reference screen, along the top edge at the left or in the middle.
+    static SDL_Rect bannerRect(const adsdk::AdDisplay::Banner& banner, const Viewport& v);
 
 private:
     void holdGame();
