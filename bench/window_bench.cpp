@@ -2,8 +2,9 @@
 // graphics card draws it. Run it under a display (xvfb-run works) so that presenting costs what it
 // costs on a desktop; without one it falls back to the dummy video driver and says so.
 //
-// Two scenes: the shipped "Gameplayfighting" (skipped when it is missing), and a fixture of the
-// same make whose figure does not move with the scene's content: two fighters of capsules,
+// The shipped scenes "Gameplayfighting", "PlayerSelection" (the roster) and "Gameplay" (the farm
+// on mission 3, its cats out; each skipped when it is missing), and a fixture of the same make
+// as the fight whose figure does not move with the scene's content: two fighters of capsules,
 // spheres and boxes on a floor before a backdrop, and a HUD of about forty UI elements with
 // their texts. Counters: median_ms and p90_ms per whole frame (game logic,
 // drawing, present), draw_ms for the drawing alone, and x_floor, the median against a frame that
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticVariables.h"
 #include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
@@ -287,6 +289,20 @@ void BM_FightFrame(benchmark::State& state) {
     benchFrames(state, "Gameplayfighting");
 }
 BENCHMARK(BM_FightFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The roster: the preview cat on its stage and the fifteen country buttons.
+void BM_RosterFrame(benchmark::State& state) {
+    benchFrames(state, "PlayerSelection");
+}
+BENCHMARK(BM_RosterFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The farm on a fight mission, so that its country cats stand about the map.
+void BM_FarmFrame(benchmark::State& state) {
+    StaticVariables::LevelCounter = 3;
+    benchFrames(state, "Gameplay");
+    StaticVariables::LevelCounter = 1;
+}
+BENCHMARK(BM_FarmFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The fixture, for a figure that does not move with the scene's content.
 void BM_FightFixtureFrame(benchmark::State& state) {

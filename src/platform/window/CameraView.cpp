@@ -50,6 +50,20 @@ Vec2 CameraView::toScreen(Vec3 v) const {
     return {(nx + 1.0f) * 0.5f * width_, (1.0f - ny) * 0.5f * height_};
 }
 
+bool CameraView::mayShow(Vec3 centre, float radius) const {
+    Vec3 v = toView(centre);
+    if (v.z < near_ - radius || v.z > far_ + radius) return false;
+    float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    if (orthographic_)
+        return std::fabs(v.x) <= halfHeight_ * aspect + radius &&
+               std::fabs(v.y) <= halfHeight_ + radius;
+    // The side planes pass through the eye: |x| * focal = z * aspect, |y| * focal = z.
+    float side =
+        (std::fabs(v.x) * focal_ - v.z * aspect) / std::sqrt(focal_ * focal_ + aspect * aspect);
+    float top = (std::fabs(v.y) * focal_ - v.z) / std::sqrt(focal_ * focal_ + 1);
+    return side <= radius && top <= radius;
+}
+
 float CameraView::pixelsPerUnit(float viewZ) const {
     if (orthographic_) return height_ / (2.0f * halfHeight_);
     return focal_ / std::max(viewZ, near_) * height_ * 0.5f;

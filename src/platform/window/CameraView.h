@@ -22,6 +22,9 @@ public:
     // A depth that is linear across the screen, larger for nearer points and above 0 between the
     // clipping planes.
     float depthKey(Vec3 view) const { return orthographic_ ? far_ + 1.0f - view.z : 1.0f / view.z; }
+    // False when a ball of that centre (world space) and radius lies wholly outside what the
+    // view sees: behind the near plane, beyond the far one or past an edge of the picture.
+    bool mayShow(Vec3 centre, float radius) const;
     // How many pixels one world unit spans at view depth z.
     float pixelsPerUnit(float viewZ) const;
 

@@ -6,7 +6,10 @@
 namespace wf {
 namespace {
 
-constexpr int kSegments = 20;  // around the vertical axis
+// Around the vertical axis, and rings from a dome's equator to its pole (sphere, capsule end),
+// for the full and the coarse mesh.
+constexpr int kSegments = 20, kCoarseSegments = 10;
+constexpr int kSphereSteps = 6, kCapsuleSteps = 5, kCoarseSteps = 3;
 
 void addQuad(ShapeMesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -37,11 +40,11 @@ struct Ring {
     float nr;
 };
 
-void sweep(ShapeMesh& m, const std::vector<Ring>& rings, float rx, float rz) {
+void sweep(ShapeMesh& m, const std::vector<Ring>& rings, float rx, float rz, int segments) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (const Ring& r : rings) {
-        for (int s = 0; s <= kSegments; ++s) {
-            float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2.0f * kPi * static_cast<float>(s) / segments;
             float c = std::cos(a), sn = std::sin(a);
             Vec3 p{c * r.radius * rx, r.y, sn * r.radius * rz};
             // The outward normal of an ellipse scales its circle normal by the inverse radii.
@@ -49,22 +52,22 @@ void sweep(ShapeMesh& m, const std::vector<Ring>& rings, float rx, float rz) {
             m.vertices.push_back({p, nrm.normalized()});
         }
     }
-    const auto row = static_cast<std::uint32_t>(kSegments + 1);
+    const auto row = static_cast<std::uint32_t>(segments + 1);
     for (std::uint32_t i = 0; i + 1 < rings.size(); ++i)
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             std::uint32_t a = base + i * row + s, b = a + 1, c = a + row, d = c + 1;
             m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
         }
 }
 
-void addCap(ShapeMesh& m, float y, float rx, float rz, float ny) {
+void addCap(ShapeMesh& m, float y, float rx, float rz, float ny, int segments) {
     auto centre = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({{0, y, 0}, {0, ny, 0}});
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.0f * kPi * static_cast<float>(s) / segments;
         m.vertices.push_back({{std::cos(a) * rx, y, std::sin(a) * rz}, {0, ny, 0}});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s)
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
         m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
@@ -82,9 +85,10 @@ void addDome(std::vector<Ring>& rings, float baseY, float height, bool up, int s
 
 }  // namespace
 
-ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size) {
+ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size, bool coarse) {
     ShapeMesh m;
     Vec3 h = size * 0.5f;
+    const int segments = coarse ? kCoarseSegments : kSegments;
     switch (kind) {
         case ShapeKind::Box:
             buildBox(m, h);
@@ -94,29 +98,31 @@ ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size) {
             m.doubleSided = true;
             break;
         case ShapeKind::Sphere: {
+            const int steps = coarse ? kCoarseSteps : kSphereSteps;
             std::vector<Ring> rings;
-            addDome(rings, 0, h.y, false, 6);
+            addDome(rings, 0, h.y, false, steps);
             rings.pop_back();  // the equator is the first ring of the upper dome too
-            addDome(rings, 0, h.y, true, 6);
-            sweep(m, rings, h.x, h.z);
+            addDome(rings, 0, h.y, true, steps);
+            sweep(m, rings, h.x, h.z, segments);
             break;
         }
         case ShapeKind::Cylinder: {
             std::vector<Ring> rings{{1, -h.y, 0, 1}, {1, h.y, 0, 1}};
-            sweep(m, rings, h.x, h.z);
-            addCap(m, -h.y, h.x, h.z, -1);
-            addCap(m, h.y, h.x, h.z, 1);
+            sweep(m, rings, h.x, h.z, segments);
+            addCap(m, -h.y, h.x, h.z, -1, segments);
+            addCap(m, h.y, h.x, h.z, 1, segments);
             break;
         }
         case ShapeKind::Capsule: {
             // The ends are half-ellipsoids as tall as the narrower radius (at most half the
             // height).
+            const int steps = coarse ? kCoarseSteps : kCapsuleSteps;
             float cap = std::min({h.x, h.z, h.y});
             float body = h.y - cap;
             std::vector<Ring> rings;
-            addDome(rings, -body, cap, false, 5);
-            addDome(rings, body, cap, true, 5);
-            sweep(m, rings, h.x, h.z);
+            addDome(rings, -body, cap, false, steps);
+            addDome(rings, body, cap, true, steps);
+            sweep(m, rings, h.x, h.z, segments);
             break;
         }
     }

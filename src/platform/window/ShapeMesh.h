@@ -20,7 +20,8 @@ struct ShapeMesh {
     std::vector<std::uint32_t> indices;  // three per triangle
     bool doubleSided = false;            // planes are seen from both sides
 
-    static ShapeMesh build(ShapeKind kind, Vec3 size);
+    // `coarse` halves the facets of the round kinds, for things drawn small.
+    static ShapeMesh build(ShapeKind kind, Vec3 size, bool coarse = false);
 };
 
 }  // namespace wf

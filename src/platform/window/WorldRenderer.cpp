@@ -17,11 +17,17 @@ namespace {
 const Vec3 kSun = Vec3{-0.35f, 0.85f, -0.4f}.normalized();
 constexpr float kAmbient = 0.55f;
 constexpr float kDiffuse = 0.45f;
+// A figure whose reach spans fewer pixels than this is drawn with coarse meshes.
+constexpr float kCoarseBelowPixels = 70;
 // The outline's colour: a warm near-black, like ink.
 constexpr Color kOutlineInk{0.12f, 0.08f, 0.06f, 1};
 
 float lit(Vec3 normal) {
     return kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(normal, kSun));
+}
+
+float largest(Vec3 scale) {
+    return std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
 bool drawable(const GameObject& o) {
@@ -46,10 +52,11 @@ Camera* WorldRenderer::viewingCamera(const std::vector<Scene*>& scenes) {
     return best;
 }
 
-const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size) {
-    auto key = std::make_tuple(static_cast<int>(kind), size.x, size.y, size.z);
+const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size, bool coarse) {
+    auto key =
+        std::make_tuple(static_cast<int>(kind) * 2 + (coarse ? 1 : 0), size.x, size.y, size.z);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, ShapeMesh::build(kind, size)).first;
+    if (it == meshes_.end()) it = meshes_.emplace(key, ShapeMesh::build(kind, size, coarse)).first;
     return it->second;
 }
 
@@ -108,8 +115,10 @@ void WorldRenderer::drawShape(const Shape& shape, const CameraView& view, Raster
     pushLabel(shape.label, position + shape.labelOffset, shape.labelSize, shape.labelColor, view);
     Color color = shape.drawColor();
     if (color.a <= 0) return;
-    drawMesh(mesh(shape.kind, shape.size), {position, t.rotation(), t.lossyScale()}, {}, {}, color,
-             view, target);
+    Vec3 scale = t.lossyScale();
+    if (!view.mayShow(position, 0.5f * shape.size.magnitude() * largest(scale))) return;
+    drawMesh(mesh(shape.kind, shape.size), {position, t.rotation(), scale}, {}, {}, color, view,
+             target);
 }
 
 void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterizer& target) {
@@ -117,6 +126,15 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
     Placement body{t.position(), t.rotation(), t.lossyScale()};
     pushLabel(figure.label, body.position + figure.labelOffset, figure.labelSize, figure.labelColor,
               view);
+    // A figure wholly off the picture costs only its posing.
+    const auto& parts = figure.parts();
+    float reach = figure.shadowAt.magnitude() + 0.5f * figure.shadowSize.magnitude();
+    for (const Figure::DrawnPart& p : parts)
+        reach = std::max(reach, p.position.magnitude() + 0.5f * p.size.magnitude());
+    float radius = reach * largest(body.scale);
+    if (!view.mayShow(body.position, radius)) return;
+    // Small on the picture, the round parts need only half their facets.
+    bool coarse = radius * view.pixelsPerUnit(view.toView(body.position).z) < kCoarseBelowPixels;
     if (quality_ >= 3) {
         Vec3 ground = body.position + body.rotation * Vec3::scale(figure.shadowAt, body.scale);
         drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize), {ground, Quat{}, {1, 1, 1}}, {}, {},
@@ -126,9 +144,10 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
     // another is outlined against it too.
     nextMark_ = static_cast<std::uint8_t>(nextMark_ == 255 ? 1 : nextMark_ + 1);
     target.setMark(nextMark_);
-    for (const Figure::DrawnPart& p : figure.parts())
+    for (const Figure::DrawnPart& p : parts)
         if (p.color.a > 0)
-            drawMesh(mesh(p.kind, p.size), body, p.position, p.rotation, p.color, view, target);
+            drawMesh(mesh(p.kind, p.size, coarse), body, p.position, p.rotation, p.color, view,
+                     target);
     target.setMark(0);
 }
 

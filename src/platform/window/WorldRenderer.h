@@ -59,7 +59,7 @@ private:
         Quat rotation;
         Vec3 scale;
     };
-    const ShapeMesh& mesh(ShapeKind kind, Vec3 size);
+    const ShapeMesh& mesh(ShapeKind kind, Vec3 size, bool coarse = false);
     void pushLabel(const std::string& text, Vec3 at, float size, Color color,
                    const CameraView& view);
     void drawShape(const Shape& shape, const CameraView& view, Rasterizer& target);
