@@ -242,10 +242,12 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void benchFrames(benchmark::State& state, const std::string& sceneName) {
+// At the picture quality `quality` (QualitySettings levels; 3, Medium, is the game's default).
+void benchFrames(benchmark::State& state, const std::string& sceneName, int quality = 3) {
     auto window = openWindow();
     if (!window) return state.SkipWithError("no window");
     Fight fight(*window, sceneName);
+    wf::QualitySettings::setLevel(quality);
     if (fight.scene.empty()) return state.SkipWithError("the scene is missing or did not load");
     fight.engine->runFrames(30);  // past the first frames' starts and first text renders
     std::vector<double> frames, draws;
@@ -289,6 +291,12 @@ void BM_FightFrame(benchmark::State& state) {
     benchFrames(state, "Gameplayfighting");
 }
 BENCHMARK(BM_FightFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same at High: outlines and the sky's gradient on top.
+void BM_FightFrameHigh(benchmark::State& state) {
+    benchFrames(state, "Gameplayfighting", 4);
+}
+BENCHMARK(BM_FightFrameHigh)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The roster: the preview cat on its stage and the fifteen country buttons.
 void BM_RosterFrame(benchmark::State& state) {
