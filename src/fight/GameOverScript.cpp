@@ -44,6 +44,7 @@ void GameOverScript::describe(wf::TypeBuilder<GameOverScript>& t) {
         .field("Earning", &GameOverScript::Earning)
         .field("watchad", &GameOverScript::watchad)
         .field("loading", &GameOverScript::loading)
+        .field("reward", &GameOverScript::reward)
         .op("Restart", &GameOverScript::Restart)
         .op("Next", &GameOverScript::Next)
         .op("Restart1", &GameOverScript::Restart1)
@@ -77,12 +78,12 @@ void GameOverScript::outcome() {
         int level = StaticVariables::LevelCounter;
         showAchievement(level);
 
-        int reward =
-            level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kBet), 500) : 1000;
+        int paid = level >= 3 ? Coins::saturatingAdd(wf::Prefs::getInt(PrefKeys::kBet), 500) : 1000;
+        showReward(paid);
         if (_counter)
-            _counter->Count(reward);
+            _counter->Count(paid);
         else
-            wf::Log::error("GameOverScript: no counter; the reward of " + std::to_string(reward) +
+            wf::Log::error("GameOverScript: no counter; the reward of " + std::to_string(paid) +
                            " is not paid");
 
         if (StaticVariables::LevelCounter <= kLastAdvancedLevel) ++StaticVariables::LevelCounter;
@@ -121,8 +122,18 @@ void GameOverScript::showAchievement(int levelCounter) {
                          " for level " + std::to_string(levelCounter));
         return;
     }
-    if (achievement) achievement->setActive(true);
     if (Achievement) Achievement->text = achievementstring[*entry];
+    grow(achievement);
+}
+
+void GameOverScript::showReward(int coins) {
+    if (!reward) return;
+    reward->text = "+" + std::to_string(coins) + " coins";
+    wf::GameObject& o = reward->gameObject();
+    o.setActive(true);
+    // Starts from nothing and pops in as the panel under it reaches its size.
+    o.transform().setLocalScale({0, 0, 1});
+    wf::Tween::scale(o, wf::Vec3::one(), kPopSeconds, kGrowSeconds);
 }
 
 void GameOverScript::grow(const wf::Ref<wf::GameObject>& panel) {

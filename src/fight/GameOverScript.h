@@ -33,6 +33,8 @@ public:
     wf::Ref<wf::Text> Earning;
     wf::Ref<wf::Button> watchad;
     wf::Ref<wf::GameObject> loading;
+    // The reward in big letters ("+700 coins"), popped in once the success panel has grown.
+    wf::Ref<wf::Text> reward;
     // Taken from "Main Camera" when the scene starts.
     wf::Ref<AudioScript> mAudioScript;
 
@@ -53,10 +55,12 @@ public:
     static void describe(wf::TypeBuilder<GameOverScript>& t);
 
     static constexpr float kGrowSeconds = 0.5f;
+    static constexpr float kPopSeconds = 0.3f;  // the reward, after the panel
 
 private:
     void outcome();
     void showAchievement(int levelCounter);
+    void showReward(int coins);
     void grow(const wf::Ref<wf::GameObject>& panel);
     void leaveTo(const char* scene);
     void click();

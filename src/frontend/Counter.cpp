@@ -7,10 +7,12 @@
 
 #include "core/Coins.h"
 #include "core/PrefKeys.h"
+#include "frontend/CoinBurst.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
@@ -18,6 +20,7 @@
 void Counter::describe(wf::TypeBuilder<Counter>& t) {
     t.field("duration", &Counter::duration)
         .field("score", &Counter::score)
+        .field("burst", &Counter::burst)
         .op("Count", &Counter::Count)
         .op("CountNegative", &Counter::CountNegative)
         .routine("CountTo", &Counter::CountTo)
@@ -41,6 +44,9 @@ void Counter::CountNegative(int amount) {
 void Counter::begin(const char* routine, int amount, long long delta) {
     if (gameObject().activeInHierarchy()) {
         startRoutine(routine, amount);
+        if (burst && delta != 0)
+            if (wf::GameObject* b = gameObject().scene().instantiate(*burst, &transform()))
+                if (auto* coins = b->getComponent<CoinBurst>()) coins->play(delta);
         return;
     }
     // An inactive object runs no routines; a purchase or reward asked of it still changes the

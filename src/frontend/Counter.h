@@ -5,6 +5,7 @@
 #include "platform/objects/Component.h"
 #include "platform/objects/Object.h"
 #include "platform/reflection/Describe.h"
+#include "platform/reflection/Resources.h"
 #include "platform/time/Routine.h"
 
 namespace wf {
@@ -20,6 +21,8 @@ class Counter : public wf::Component {
 public:
     float duration = 0.5f;
     wf::Ref<wf::Text> score;
+    // A CoinBurst template, spawned on this object for every count it starts (none: no burst).
+    std::shared_ptr<wf::Template> burst;
     // The ticking sound on the same object, found when the component is created.
     wf::Ref<wf::AudioSource> _audioSource;
 

@@ -2,6 +2,7 @@
 
 #include "frontend/AssetsLoadingScript.h"
 #include "frontend/AudioScript.h"
+#include "frontend/CoinBurst.h"
 #include "frontend/Counter.h"
 #include "frontend/DisclaimerBar.h"
 #include "frontend/FillingBaar.h"
@@ -16,6 +17,7 @@ void registerFrontendTypes() {
     auto& r = wf::TypeRegistry::global();
     r.add<AudioScript>("AudioScript");
     r.add<Counter>("Counter");
+    r.add<CoinBurst>("CoinBurst");
     r.add<DisclaimerBar>("DisclaimerBar");
     r.add<AssetsLoadingScript, DisclaimerBar>("AssetsLoadingScript");
     r.add<Splash, DisclaimerBar>("Splash");

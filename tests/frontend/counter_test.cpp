@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
+#include "frontend/CoinBurst.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/reflection/Resources.h"
+#include "platform/reflection/Template.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
 
@@ -183,6 +190,53 @@ TEST_F(CounterTest, DisablingTheComponentAloneLetsTheCountFinish) {
     counter->setEnabled(false);
     h.seconds(1.0f);
     EXPECT_EQ(balance(), 15);
+}
+
+// With the shipped burst, every count opens a ring of coins beside the counter with its amount:
+// the ring spreads and fades, and is gone when its time is up; a payment shows its own sign and
+// colour. A counter with nothing to show bursts for nothing.
+TEST_F(CounterTest, EachCountBurstsBesideTheCounter) {
+    struct Case {
+        int amount;
+        bool payment;
+        const char* text;
+    } cases[] = {{700, false, "+700"}, {500, true, "-500"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        open(1000);
+        counter->burst = h.engine().resources().load<wf::Template>("Prefabs/CoinBurst");
+        ASSERT_NE(counter->burst, nullptr);
+        c.payment ? counter->CountNegative(c.amount) : counter->Count(c.amount);
+        auto bursts = h.engine().scene().findObjectsOfType<CoinBurst>();
+        ASSERT_EQ(bursts.size(), 1u);
+        CoinBurst* b = bursts[0];
+        EXPECT_EQ(b->transform().parent(), &counter->transform());
+        ASSERT_TRUE(b->amount);
+        EXPECT_EQ(b->amount->text, c.text);
+        EXPECT_EQ(b->amount->color, c.payment ? b->lossColor : b->gainColor);
+        ASSERT_GE(b->coins().size(), 4u);
+
+        auto spread = [&] {
+            float far = 0;
+            for (auto& coin : b->coins()) {
+                wf::Vec2 at = coin->getComponent<wf::RectTransform>()->anchoredPosition;
+                far = std::max(far, std::hypot(at.x, at.y));
+            }
+            return far;
+        };
+        auto alpha = [&] { return b->coins()[0]->getComponent<wf::Text>()->color.a; };
+        float spreadBefore = spread(), alphaBefore = alpha();
+        eighths(2);
+        EXPECT_GT(spread(), spreadBefore + 20) << "the ring opens";
+        EXPECT_LT(alpha(), alphaBefore) << "and fades";
+        eighths(6);
+        h.frames(1);
+        EXPECT_TRUE(h.engine().scene().findObjectsOfType<CoinBurst>().empty()) << "and goes";
+    }
+    open(1000);
+    counter->burst = h.engine().resources().load<wf::Template>("Prefabs/CoinBurst");
+    counter->Count(0);
+    EXPECT_TRUE(h.engine().scene().findObjectsOfType<CoinBurst>().empty());
 }
 
 }  // namespace
