@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/Figure.h"
+#include "platform/animation/FigureModel.h"
 #include "platform/window/Viewport.h"
 #include "window/WindowFixture.h"
 
@@ -47,6 +49,44 @@ TEST_F(DrawTest, BoxesAppearWhereTheCameraSeesThemAndInactiveOnesDoNot) {
             << std::hex << at(1280 - c.x, 720 - c.y);
         EXPECT_TRUE(looksLike(at(640, 360), kSky));
     }
+}
+
+// At High a figure and what it wears are outlined as one: a line round the hat where it meets
+// the sky, none where it meets the figure.
+TEST_F(DrawTest, HighOutlinesAFigureWithWhatItWears) {
+    camera({0, 0, -10}, {0, 0, 0});
+    std::string error;
+    auto model = FigureModel::parse(
+        Json::parse(R"({"parts": [{"name": "body", "shape": "box", "size": [2, 2, 2],
+                                    "paint": [1, 0, 0]}]})"),
+        "Block", error);
+    ASSERT_TRUE(model) << error;
+    GameObject& cat = scene().createObject("Cat");
+    cat.addComponent<Figure>()->model = model;
+    box("Hat", {0, 1.5f, 0}, Color::green(), &cat.transform())
+        .transform()
+        .setLocalScale({0.5f, 0.5f, 0.5f});
+    auto dark = [&](int x, int y) {
+        return std::max({red(at(x, y)), green(at(x, y)), blue(at(x, y))}) < 70;
+    };
+    // From inside the hat outwards (step dx, dy): the first pixel that is no longer the hat.
+    auto past = [&](int x, int y, int dx, int dy) {
+        while (looksLike(at(x, y), Color::green())) x += dx, y += dy;
+        return std::pair{x, y};
+    };
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        QualitySettings::setLevel(level);
+        draw();
+        auto [ux, uy] = past(640, 260, 0, -1);
+        auto [lx, ly] = past(640, 260, -1, 0);
+        EXPECT_EQ(dark(ux, uy), level == 4) << "above the hat";
+        EXPECT_EQ(dark(lx, ly), level == 4) << "beside the hat";
+        // Down from the hat the next thing is the figure, with no line between.
+        auto [dx, dy] = past(640, 260, 0, 1);
+        EXPECT_TRUE(looksLike(at(dx, dy), Color::red())) << std::hex << at(dx, dy);
+    }
+    QualitySettings::setLevel(3);
 }
 
 TEST_F(DrawTest, NearerShapesHideFartherOnesWhateverTheirOrder) {

@@ -77,12 +77,22 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
     const bool outlines = quality_ >= 4;
     target.keepMarks(outlines);
     nextMark_ = 0;
+    marks_.clear();
     for (Scene* s : scenes) {
         if (!s) continue;
         for (auto& o : s->objects()) {
             if (!drawable(*o)) continue;
+            bool wearing = false;
             for (const Shape* shape : o->getComponents<Shape>())
-                if (shape->enabled() && shape->visible) drawShape(*shape, view, target);
+                if (shape->enabled() && shape->visible) {
+                    // What a figure wears is outlined with it, as one.
+                    if (outlines && !wearing) {
+                        wearing = true;
+                        target.setMark(markOf(wornBy(*o)));
+                    }
+                    drawShape(*shape, view, target);
+                }
+            target.setMark(0);
             for (Figure* figure : o->getComponents<Figure>())
                 if (figure->enabled()) drawFigure(*figure, view, target);
         }
@@ -98,6 +108,26 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     labels_.clear();
     for (auto& [z, label] : pendingLabels_) labels_.push_back(std::move(label));
+}
+
+// Each figure its own mark (1 to 255, then round again), so that one standing before another is
+// outlined against it too.
+std::uint8_t WorldRenderer::markOf(const Figure* figure) {
+    if (!figure) return 0;
+    auto [it, added] = marks_.try_emplace(figure, 0);
+    if (added) {
+        nextMark_ = static_cast<std::uint8_t>(nextMark_ == 255 ? 1 : nextMark_ + 1);
+        it->second = nextMark_;
+    }
+    return it->second;
+}
+
+// The figure an object hangs from as an accessory (at an anchor, or a part of one), if any.
+const Figure* WorldRenderer::wornBy(const GameObject& object) {
+    int depth = 0;
+    for (const Transform* t = object.transform().parent(); t && depth < 3; t = t->parent(), ++depth)
+        if (const Figure* f = t->gameObject().getComponent<Figure>()) return f;
+    return nullptr;
 }
 
 void WorldRenderer::pushLabel(const std::string& text, Vec3 at, float size, Color color,
@@ -140,10 +170,7 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
         drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize), {ground, Quat{}, {1, 1, 1}}, {}, {},
                  {0, 0, 0, 0.35f}, view, target);
     }
-    // Each figure its own mark (1 to 255, then round again), so that one standing before
-    // another is outlined against it too.
-    nextMark_ = static_cast<std::uint8_t>(nextMark_ == 255 ? 1 : nextMark_ + 1);
-    target.setMark(nextMark_);
+    target.setMark(markOf(&figure));
     for (const Figure::DrawnPart& p : parts)
         if (p.color.a > 0)
             drawMesh(mesh(p.kind, p.size, coarse), body, p.position, p.rotation, p.color, view,

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -14,6 +15,7 @@ namespace wf {
 
 class Camera;
 class Figure;
+class GameObject;
 class CameraView;
 class Scene;
 
@@ -60,6 +62,8 @@ private:
         Vec3 scale;
     };
     const ShapeMesh& mesh(ShapeKind kind, Vec3 size, bool coarse = false);
+    std::uint8_t markOf(const Figure* figure);
+    static const Figure* wornBy(const GameObject& object);
     void pushLabel(const std::string& text, Vec3 at, float size, Color color,
                    const CameraView& view);
     void drawShape(const Shape& shape, const CameraView& view, Rasterizer& target);
@@ -79,6 +83,7 @@ private:
     std::vector<Label> labels_;
     int quality_ = 3;
     std::uint8_t nextMark_ = 0;  // the last figure's outline mark this frame
+    std::unordered_map<const Figure*, std::uint8_t> marks_;
 };
 
 }  // namespace wf
