@@ -125,6 +125,8 @@ TEST_P(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     h.frames(30);
     EXPECT_TRUE(inScene(GetParam())) << "the offer waits for the player";
 
+    auto* rivalFigure = h.get<wf::Figure>(std::string(kRival) + "/Body");
+    EXPECT_EQ(rivalFigure->heldPose(), "victory") << "the rival cheers over the fallen player";
     ASSERT_TRUE(h.press("Canvas/SpecialOffer/SpendMoney"));
     EXPECT_EQ(playerHealth(), 0.5f);
     EXPECT_EQ(rivalHealth(), rivalBefore);
@@ -133,6 +135,9 @@ TEST_P(FightSceneTest, PayingTheOfferRevivesWithHalfABar) {
     EXPECT_FALSE(shown("Canvas/SpecialOffer"));
     EXPECT_TRUE(shown("Canvas/Controls"));
     EXPECT_EQ(h.object("PlayerCat")->tag(), "Player");
+    h.frames(1);
+    EXPECT_EQ(rivalFigure->heldPose(), "") << "and fights on once the player is back up";
+    EXPECT_FALSE(shown("Canvas/KnockOut"));
 
     // The fight goes on: the opponent strikes again.
     ASSERT_TRUE(h.runUntil([&] { return playerHealth() < 0.5f; }, 5));
@@ -250,6 +255,21 @@ TEST_P(FightSceneTest, AKnockOutIsAMomentBeforeTheResults) {
         EXPECT_NE(fresh.store().getInt(c.inStore), 0);
         wf::Time::setTimeScale(1);
     }
+}
+
+// The slow motion ends by itself, but never by undoing a pause taken in the middle of it.
+TEST_P(FightSceneTest, APauseDuringTheKnockOutsSlowMotionHolds) {
+    start();
+    HealthBar::of(*h.object("PlayerCat"))->setFillAmount(0.01f);
+    ASSERT_TRUE(h.runUntil([&] { return playerHealth() <= 0; }, 10));
+    ASSERT_LT(wf::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(h.press("Canvas/Controls/Pause"));
+    h.seconds(2);
+    EXPECT_EQ(wf::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(inScene(GetParam()));
+    ASSERT_TRUE(h.press("Canvas/PauseScreen/Resume"));
+    EXPECT_EQ(wf::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(h.runUntil([&] { return inScene("GameOver"); }, 5)) << "the loss still comes";
 }
 
 TEST_P(FightSceneTest, PauseAndSettingsFreezeTheFightAndTheirButtonsReleaseIt) {
