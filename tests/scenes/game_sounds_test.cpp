@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/HealthBar.h"
+#include "core/StaticVariables.h"
 #include "fight/EnemyNewAI.h"
 #include "fight/PlatformerCharacter2D.h"
 #include "fight/StrikeSound.h"
 #include "frontend/AudioScript.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "support/SceneHarness.h"
 
 // The sounds a player hears in a fight and on the results screen, as the game renders them, told
@@ -226,6 +230,56 @@ TEST(GameSounds, NoTwoKindsSoundAlike) {
             EXPECT_FALSE(
                 differences(characterOf(*sounds[i].clip), characterOf(*sounds[j].clip)).empty());
         }
+}
+
+// In the fight each blow is heard twice: the whoosh as it is thrown (either fighter's) and a thud
+// on the one it lands on.
+TEST(GameSounds, ABlowWhooshesAsItIsThrownAndThudsWhereItLands) {
+    StaticVariables::LevelCounter = 3;  // blows take health
+    StaticVariables::enemy1attack = false;
+    wf::test::SceneHarness h;
+    h.store().setString("UKCat", "UKCat");
+    ASSERT_TRUE(h.load("Gameplayfighting"));
+    auto& audio = dynamic_cast<wf::HeadlessAudioBackend&>(h.engine().service<wf::AudioBackend>());
+    auto plays = [&](const std::string& object, const std::string& clip) {
+        int n = 0;
+        for (const wf::AudioEvent& e : audio.events())
+            n += e.what == "play" && e.object == object && e.clip.rfind(clip, 0) == 0;
+        return n;
+    };
+    wf::GameObject* player = h.object("PlayerCat");
+    wf::GameObject* rival = h.object("Opponents/UKCat/EnemyRooster");
+    auto health = [](wf::GameObject* f) { return HealthBar::of(*f)->fillAmount(); };
+
+    auto gap = [&] {
+        return wf::Vec3::distance(player->transform().position(), rival->transform().position());
+    };
+    auto* playerWhoosh = h.get<wf::AudioSource>("PlayerCat/Whoosh");
+    auto* rivalWhoosh = h.get<wf::AudioSource>("Opponents/UKCat/EnemyRooster/Whoosh");
+    // The player's punch, thrown as the rival comes in.
+    ASSERT_TRUE(h.runUntil([&] { return gap() <= 2.3f; }, 5));
+    EXPECT_FALSE(playerWhoosh->isPlaying()) << "nothing thrown yet";
+    float before = health(rival);
+    ASSERT_TRUE(h.press("Canvas/Controls/Punch"));
+    h.frames(3);
+    EXPECT_TRUE(playerWhoosh->isPlaying()) << "thrown";
+    ASSERT_TRUE(h.runUntil([&] { return health(rival) < before; }, 2));
+    h.frames(2);
+    EXPECT_GE(plays("EnemyRooster", "Hit"), 1) << "landed";
+
+    // The rival swings back.
+    audio.clearEvents();
+    before = health(player);
+    bool swung = false;
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+            swung = swung || rivalWhoosh->isPlaying();
+            return health(player) < before;
+        },
+        5));
+    EXPECT_TRUE(swung) << "thrown";
+    EXPECT_GE(plays("PlayerCat", "Hit"), 1) << "landed";
+    StaticVariables::LevelCounter = 1;
 }
 
 }  // namespace
