@@ -5,6 +5,7 @@
 #include "core/HealthBar.h"
 #include "fight/EnemyNewAI.h"
 #include "fight/FighterFigure.h"
+#include "frontend/AudioScript.h"
 #include "platform/animation/Figure.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
@@ -97,6 +98,10 @@ void KnockOutMoment::knockedOut(wf::GameObject& loser) {
         bannerUp_ = true;
     }
     for (wf::GameObject* winner : standing(loser)) FighterFigure::cheer(*winner);
+    // The player's win crows (the scene's sound box sits on this object).
+    if (!playerDown)
+        if (auto* box = getComponent<AudioScript>(); box && box->RoosterCrowClcikSource)
+            box->RoosterCrowOnWin1();
 }
 
 void KnockOutMoment::revived(wf::GameObject& fighter) {

@@ -13,9 +13,9 @@ class Text;
 
 // The moment a fighter goes down: the fight runs in slow motion for a little while (real
 // seconds, so a slow fight does not stretch it), a banner says who fell, and the fighter still
-// standing cheers over the one lying down. It only watches the bars: the delayed calls that
-// open the continue offer or the results screen keep their own game-time delays, so they come
-// no sooner than before and never in the frame of the knock-out.
+// standing cheers over the one lying down (with a crow when it is the player). It only watches the
+// bars: the delayed calls that open the continue offer or the results screen keep their own
+// game-time delays, so they come no sooner than before and never in the frame of the knock-out.
 class KnockOutMoment : public wf::Component {
 public:
     wf::Ref<wf::GameObject> player;  // the player's fighter; rivals are the active opponents

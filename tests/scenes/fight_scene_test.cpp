@@ -8,6 +8,7 @@
 #include "core/StaticVariables.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
 #include "platform/animation/Figure.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/Shape.h"
@@ -207,9 +208,10 @@ TEST_P(FightSceneTest, AKnockOutIsAMomentBeforeTheResults) {
         const char* winner;
         const char* caption;
         const char* inStore;  // what the results screen is told
+        bool crows;
     } cases[] = {
-        {"PlayerCat", kRival, "You are down!", "TimesUp"},
-        {kRival, "PlayerCat", "You win!", "LevelSuccess"},
+        {"PlayerCat", kRival, "You are down!", "TimesUp", false},
+        {kRival, "PlayerCat", "You win!", "LevelSuccess", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loser);
@@ -241,6 +243,12 @@ TEST_P(FightSceneTest, AKnockOutIsAMomentBeforeTheResults) {
         EXPECT_EQ(fresh.get<wf::Text>("Canvas/KnockOut/Caption")->text, c.caption);
         EXPECT_LT(wf::Time::timeScale(), 0.5f) << "slow motion";
         double knockedOut = fresh.engine().time().realtime;
+        int crows = 0;  // since the blow (the scene crows once as it starts, too)
+        for (const wf::AudioEvent& e :
+             dynamic_cast<wf::HeadlessAudioBackend&>(fresh.engine().service<wf::AudioBackend>())
+                 .events())
+            crows += e.what == "play" && e.clip == "Crow" && e.time > knockedOut - 0.1;
+        EXPECT_EQ(crows, c.crows ? 1 : 0) << "a win crows";
         // A full second of real time, and the fight is still on screen.
         while (fresh.engine().time().realtime - knockedOut < 1.0) {
             fresh.frames(1);
