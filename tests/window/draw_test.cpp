@@ -52,7 +52,7 @@ TEST_F(DrawTest, BoxesAppearWhereTheCameraSeesThemAndInactiveOnesDoNot) {
 }
 
 // At High a figure and what it wears are outlined as one: a line round the hat where it meets
-// the sky, none where it meets the figure.
+// the sky, none where it meets the figure (their fronts are flush, so no crease either).
 TEST_F(DrawTest, HighOutlinesAFigureWithWhatItWears) {
     camera({0, 0, -10}, {0, 0, 0});
     std::string error;
@@ -63,7 +63,7 @@ TEST_F(DrawTest, HighOutlinesAFigureWithWhatItWears) {
     ASSERT_TRUE(model) << error;
     GameObject& cat = scene().createObject("Cat");
     cat.addComponent<Figure>()->model = model;
-    box("Hat", {0, 1.5f, 0}, Color::green(), &cat.transform())
+    box("Hat", {0, 1.5f, -0.5f}, Color::green(), &cat.transform())
         .transform()
         .setLocalScale({0.5f, 0.5f, 0.5f});
     auto dark = [&](int x, int y) {

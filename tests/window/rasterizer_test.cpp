@@ -116,6 +116,45 @@ TEST(Rasterizer, OutlinesRingMarkedThingsOnWhatIsBehindThem) {
     }
 }
 
+// Within one marked thing only a part standing well before another gets a line, one pixel on the
+// farther side.
+TEST(Rasterizer, CreasesWhereAPartStandsWellBeforeAnother) {
+    struct Case {
+        const char* what;
+        float nearDepth;  // the front part's key; the back one is at 0.5
+        float crease;
+        const char* row;  // row 10, x = 0..23 ('k' ink, 'g' back part, 'b' front part)
+    };
+    const Case cases[] = {
+        {"well before", 0.52f, 0.02f, "....kkggggkbbbbbbbkk...."},
+        {"creases off", 0.52f, 0, "....kkgggggbbbbbbbkk...."},
+        {"barely before", 0.505f, 0.02f, "....kkgggggbbbbbbbkk...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rasterizer r;
+        r.resize(24, 20);
+        r.keepMarks(true);
+        r.clear(Color::white());
+        r.setMark(1);
+        auto rect = [&](float x0, float x1, float depth, Color color) {
+            RasterVertex a{x0, 6, depth, 1}, b{x1, 6, depth, 1}, d{x1, 14, depth, 1},
+                e{x0, 14, depth, 1};
+            r.fillTriangle(a, b, d, color);
+            r.fillTriangle(a, d, e, color);
+        };
+        rect(6, 14, 0.5f, {0.5f, 0.5f, 0.5f, 1});
+        rect(11, 18, c.nearDepth, {0, 0, 1, 1});
+        r.outline(Color::black(), 1, 2, c.crease);
+        std::string row;
+        for (int x = 0; x < 24; ++x) {
+            std::uint32_t p = r.pixel(x, 10);
+            row += p == 0xffffffffu ? '.' : p == 0xff000000u ? 'k' : p == 0xff0000ffu ? 'b' : 'g';
+        }
+        EXPECT_EQ(row, c.row);
+    }
+}
+
 TEST(Rasterizer, NoOutlineWithoutMarks) {
     Rasterizer r;
     r.resize(12, 12);

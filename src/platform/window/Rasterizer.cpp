@@ -193,7 +193,7 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
     }
 }
 
-void Rasterizer::outline(Color ink, float strength, int width) {
+void Rasterizer::outline(Color ink, float strength, int width, float crease) {
     if (!marking_ || !pixels_ || markX1_ <= markX0_ || width <= 0) return;
     const int x0 = std::max(0, markX0_ - width), x1 = std::min(width_, markX1_ + width);
     const int y0 = std::max(0, markY0_ - width), y1 = std::min(height_, markY1_ + width);
@@ -228,6 +228,28 @@ void Rasterizer::outline(Color ink, float strength, int width) {
                 if (below[x] != 0) inkFrom(x, y + 1, 0, -1);
             }
         }
+    }
+    // Creases: inside one marked thing, a part standing well before another (an arm before the
+    // chest) gets a line of one pixel on the farther side.
+    if (crease > 0) {
+        auto fold = [&](size_t p, size_t q, int qx, int qy) {
+            if (depth_[p] > depth_[q] * (1 + crease))
+                inked_[static_cast<size_t>(qy - y0) * w + (qx - x0)] = 1;
+        };
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                size_t p = index(x, y);
+                std::uint8_t a = marks_[p];
+                if (a == 0) continue;
+                if (x + 1 < x1 && marks_[p + 1] == a) {
+                    fold(p, p + 1, x + 1, y);
+                    fold(p + 1, p, x, y);
+                }
+                if (y + 1 < y1 && marks_[p + width_] == a) {
+                    fold(p, p + width_, x, y + 1);
+                    fold(p + width_, p, x, y);
+                }
+            }
     }
     const float keep = 1.0f - std::clamp(strength, 0.0f, 1.0f);
     const float r = ink.r * 255.0f * (1 - keep), g = ink.g * 255.0f * (1 - keep),

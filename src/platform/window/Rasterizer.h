@@ -43,7 +43,9 @@ public:
     // Darkens toward `ink` by `strength` the pixels just outside each marked thing: every pixel
     // within `width` pixels across or up and down from a nearer pixel with another mark above 0.
     // The line lies on whatever is behind the edge, so a marked thing keeps its own pixels.
-    void outline(Color ink, float strength, int width);
+    // With `crease` above 0, a pixel next to one of its own mark whose depth key is more than
+    // (1 + crease) times its own is darkened too: the folds where a part stands before another.
+    void outline(Color ink, float strength, int width, float crease = 0);
 
     const std::uint32_t* pixels() const { return pixels_; }
     int pitch() const { return pitch_; }

@@ -19,6 +19,9 @@ constexpr float kAmbient = 0.55f;
 constexpr float kDiffuse = 0.45f;
 // A figure whose reach spans fewer pixels than this is drawn with coarse meshes.
 constexpr float kCoarseBelowPixels = 70;
+// How far (as a share of the distance) a part must stand before another of the same figure for
+// a line between them.
+constexpr float kCrease = 0.01f;
 // The outline's colour: a warm near-black, like ink.
 constexpr Color kOutlineInk{0.12f, 0.08f, 0.06f, 1};
 
@@ -98,7 +101,11 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
         }
     }
     // An ink line round every figure, about a 360th of the picture's height thick.
-    if (outlines) target.outline(kOutlineInk, 0.8f, std::max(1, (target.height() + 180) / 360));
+    // Depth keys of a perspective view are 1 / distance: a crease where one part stands some 3 %
+    // of the distance before the next.
+    if (outlines)
+        target.outline(kOutlineInk, 0.8f, std::max(1, (target.height() + 180) / 360),
+                       view.orthographic() ? 0.0f : kCrease);
     // See-through triangles over the solid world, far to near.
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Translucent& a, const Translucent& b) { return a.depth < b.depth; });
