@@ -57,7 +57,8 @@ void Rasterizer::attach(std::uint32_t* pixels, int pitch, int width, int height)
 
 void Rasterizer::fitDepth() {
     depth_.resize(static_cast<size_t>(width_) * height_);  // cleared by clear()
-    if (marking_) marks_.assign(depth_.size(), 0);
+    // Same size (a texture attached each frame): clear() forgets the old marks.
+    if (marking_ && marks_.size() != depth_.size()) marks_.assign(depth_.size(), 0);
     markX0_ = markX1_ = markY0_ = markY1_ = 0;
 }
 
