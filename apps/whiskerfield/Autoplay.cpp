@@ -8,7 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "core/CountryTable.h"
 #include "core/HealthBar.h"
+#include "core/OpponentKeys.h"
+#include "core/PrefKeys.h"
 #include "farm/TargetArrow.h"
 #include "game/GameSetup.h"
 #include "platform/base/Log.h"
@@ -23,6 +26,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "shop/PlayerRoosterSelection.h"
 
 bool parseAutoplayMode(const std::string& text, AutoplayOptions::Mode& mode) {
     if (text == "career")
@@ -59,6 +63,15 @@ bool offLimits(const std::string& name) {
     return kNames.count(name) > 0;
 }
 
+// Side trips from the menu, one per visit after a won fight: the roster (shop) and the garage
+// through their buttons, the title screen, and the town, which no button leads to, so the
+// player goes there directly and comes back to the menu.
+const char* const kTour[] = {"Roster", "Garage", "StartScreen", "Town"};
+constexpr double kTownSeconds = 15;
+
+// Seconds between two of the player's taps on a screen, so counters and dialogs settle.
+constexpr double kTapSeconds = 0.4;
+
 class Player {
 public:
     Player(wf::Engine& engine, const AutoplayOptions& options, std::uint64_t seed)
@@ -66,6 +79,8 @@ public:
 
     int won = 0;
     int lost = 0;
+    int thrown = 0;   // fights the player chose to lose
+    int rewards = 0;  // rewarded adverts watched to the end (counted from the game's log)
 
     // Called every frame with the scene's time in it.
     void step(const std::string& scene, double inScene) {
@@ -74,7 +89,14 @@ public:
             outcomeTaken_ = false;
             lastStrike_ = -1;
             stuckSince_ = 0;
+            nextTap_ = 0;
+            visit_ = {};
             setAxes(0, 0);
+            if (isFight(scene)) {
+                // Some fights are given up, by a choice drawn from the seed.
+                throwing_ = rng_() % 4 == 0;
+                if (throwing_) ++thrown;
+            }
         }
         inScene_ = inScene;
         if (scene == "StartScene")
@@ -85,14 +107,16 @@ public:
             farm();
         else if (scene == "PlayerSelection")
             roster();
-        else if (scene == "Gameplayfighting" || scene == "Gameplayfighting1")
+        else if (isFight(scene))
             fight();
         else if (scene == "GameOver")
             results();
         else if (scene == "LevelSelection")
             levels();
         else if (scene == "Garage")
-            press("Canvas/Home");
+            garage();
+        else if (scene == "Town")
+            town();
         // A scene this policy cannot get out of: any usable button, drawn from the seed.
         if (inScene - stuckSince_ > 120) {
             stuckSince_ = inScene;
@@ -101,24 +125,52 @@ public:
     }
 
 private:
+    static bool isFight(const std::string& scene) {
+        return scene == "Gameplayfighting" || scene == "Gameplayfighting1";
+    }
     bool shown(const std::string& path) {
         GameObject* o = engine_.find(path);
         return o && o->activeInHierarchy();
+    }
+    bool usable(const std::string& path) {
+        GameObject* o = engine_.find(path);
+        auto* b = o ? o->getComponent<wf::Button>() : nullptr;
+        return b && b->usable();
     }
     bool press(const std::string& path) {
         GameObject* o = engine_.find(path);
         auto* b = o ? o->getComponent<wf::Button>() : nullptr;
         return b && b->usable() && b->press();
     }
+    // One tap at a time on the shop screens: true when it is the player's turn and `path` took it.
+    bool tap(const std::string& path) {
+        if (inScene_ < nextTap_ || !press(path)) return false;
+        nextTap_ = inScene_ + kTapSeconds;
+        return true;
+    }
+    bool myTurn() const { return inScene_ >= nextTap_; }
     void setAxes(float horizontal, float vertical) {
         auto& input = engine_.service<wf::Input>();
         input.setVirtualAxis("Horizontal", horizontal);
         input.setVirtualAxis("Vertical", vertical);
     }
+    static int stored(std::string_view key) { return wf::Prefs::getInt(std::string(key)); }
 
     void menu() {
         if (shown("Canvas/PrivacyDialog")) {
             press("Canvas/PrivacyDialog/Panel/Accept");
+            return;
+        }
+        if (!myTurn()) return;
+        // Back from a won fight: the next side trip before playing on.
+        if (tripDue_) {
+            tripDue_ = false;
+            const std::string trip = kTour[tourDone_++];
+            nextTap_ = inScene_ + kTapSeconds;
+            if (trip == "Town")
+                engine_.scenes().loadSceneAsync("Town");
+            else
+                press("Canvas/" + trip);
             return;
         }
         if (options_.mode == AutoplayOptions::Mode::FightOnly) {
@@ -132,6 +184,7 @@ private:
         // A career already on the store goes on; otherwise a new one starts.
         if (!press("Canvas/Continue")) press("Canvas/NewGame");
     }
+    bool touring() const { return tourDone_ < std::size(kTour); }
 
     void farm() {
         for (const char* dialog : {"Canvas/Objective/Ok", "Canvas/Help/Ok",
@@ -171,9 +224,77 @@ private:
         setAxes(std::clamp(cross / length * 2, -1.0f, 1.0f), dot < -0.2f ? 0.4f : 1.0f);
     }
 
+    // The roster: buy the first fighter not owned yet (paying, or with a rewarded video when one
+    // can be watched, by the seed), then one accessory it can afford, then play, or go home when
+    // no cat waits (the roster opened from the menu).
     void roster() {
-        if (press("Canvas/NotEnoughCoins/Ok") || press("Canvas/NotEnoughCoinsShop/Ok")) return;
-        press("Canvas/PlayButton");
+        if (!myTurn()) return;
+        if (tap("Canvas/NotEnoughCoins/Ok") || tap("Canvas/NotEnoughCoinsShop/Ok")) return;
+        if (shown("Canvas/BuyDialog")) {
+            const bool video = usable("Canvas/BuyDialog/WatchAd") && rng_() % 2 == 0;
+            if (tap(video ? "Canvas/BuyDialog/WatchAd" : "Canvas/BuyDialog/Pay")) return;
+        }
+        const int coins = stored(PrefKeys::kCoins);
+        if (!visit_.fighterTried) {
+            visit_.fighterTried = true;
+            for (const Country& c : CountryTable::byNumberOrder())
+                if (stored(c.ownershipKey) != 1) {
+                    if (coins >= PlayerRoosterSelection::kFighterPrice)
+                        tap("Canvas/Countries/" + std::string(c.rosterOperation));
+                    break;
+                }
+            return;
+        }
+        if (!visit_.accessoryTried) {
+            // One purchase a visit: the accessories in turn until one is bought or all refused.
+            if (!shown("Canvas/ShopPanel")) {
+                tap("Canvas/ShopButton");
+                return;
+            }
+            while (visit_.accessory < PrefKeys::kAccessories.size()) {
+                std::string_view key = PrefKeys::kAccessories[visit_.accessory++];
+                if (stored(key) == 1) continue;
+                // Bought at once when the coins suffice; else the shop says so.
+                if (tap("Canvas/ShopPanel/" + std::string(key)) && stored(key) == 1)
+                    visit_.accessoryTried = true;
+                return;
+            }
+            visit_.accessoryTried = true;
+            return;
+        }
+        if (shown("Canvas/ShopPanel")) {
+            tap("Canvas/ShopButton");
+            return;
+        }
+        if (OpponentKeys::anyPending())
+            tap("Canvas/PlayButton");
+        else
+            tap("Canvas/Home");
+    }
+
+    // The garage: page through to the last vehicle, trying to buy each locked one; then back to
+    // the best owned one and leave with it.
+    void garage() {
+        if (!myTurn()) return;
+        if (tap("Canvas/NotEnoughCoins/Ok") || tap("Canvas/UnlockDialog/Yes")) return;
+        if (!visit_.pagedToEnd) {
+            if (shown("Canvas/Buy") && !visit_.buyTried) {
+                visit_.buyTried = true;
+                tap("Canvas/Buy");
+                return;
+            }
+            visit_.buyTried = false;
+            if (!tap("Canvas/Right")) visit_.pagedToEnd = !shown("Canvas/Right");
+            return;
+        }
+        if (!tap("Canvas/Select")) tap("Canvas/Left");
+    }
+
+    void town() {
+        if (inScene_ >= kTownSeconds && !visit_.leaving) {
+            visit_.leaving = true;
+            engine_.scenes().loadSceneAsync("MainMenu");
+        }
     }
 
     std::string rival() {
@@ -189,7 +310,17 @@ private:
     void fight() {
         for (const char* dialog : {"Canvas/PauseScreen/Resume", "Canvas/Settings/Ok"})
             if (press(dialog)) return;
-        if (shown("Canvas/SpecialOffer") && (press("Canvas/SpecialOffer/SpendMoney"))) return;
+        if (shown("Canvas/SpecialOffer")) {
+            // Knocked out: a fight being thrown is given up; otherwise the player goes on, with
+            // a video when one can be watched (by the seed) or paying the coins.
+            if (throwing_ && press("Canvas/SpecialOffer/GiveUp")) return;
+            const bool video = usable("Canvas/SpecialOffer/WatchVideo") && rng_() % 2 == 0;
+            if (video && press("Canvas/SpecialOffer/WatchVideo")) return;
+            if (press("Canvas/SpecialOffer/SpendMoney") ||
+                press("Canvas/SpecialOffer/WatchVideo") || press("Canvas/SpecialOffer/GiveUp"))
+                return;
+        }
+        if (throwing_) return setAxes(0, 0);  // stands still and takes the blows
         std::string cat = rival();
         GameObject* me = engine_.find("PlayerCat");
         if (cat.empty() || !me) return;
@@ -208,12 +339,31 @@ private:
 
     void results() {
         if (inScene_ < 2.5) return;  // the coins are counted in first
+        bool success = false;
         if (!outcomeTaken_) {
             if (shown("Canvas/LevelSuccess") || shown("Canvas/LevelSuccess1"))
-                ++won, outcomeTaken_ = true;
+                ++won, outcomeTaken_ = true, success = true;
             else if (shown("Canvas/LevelFail") || shown("Canvas/LevelFail1"))
                 ++lost, outcomeTaken_ = true;
+            visit_.wonHere = success;
         }
+        // The doubling video, by the seed, once a visit; the next tap waits for its reward.
+        if (!visit_.videoTried) {
+            visit_.videoTried = true;
+            if (usable("Canvas/WatchAd") && rng_() % 2 == 0 && press("Canvas/WatchAd")) {
+                visit_.rewardsBefore = rewards;
+                visit_.videoUntil = inScene_ + 5;
+                return;
+            }
+        }
+        if (inScene_ < visit_.videoUntil && rewards == visit_.rewardsBefore) return;
+        // After a won fight, home to the menu while side trips are left.
+        const bool home = visit_.wonHere && touring();
+        for (const char* panel : {"Canvas/LevelSuccess", "Canvas/LevelSuccess1"})
+            if (home && shown(panel) && press(std::string(panel) + "/Home")) {
+                tripDue_ = true;
+                return;
+            }
         for (const char* next : {"Canvas/LevelSuccess/Next", "Canvas/LevelSuccess1/NextStartScene",
                                  "Canvas/LevelFail/Restart", "Canvas/LevelFail1/Restart1"})
             if (press(next)) return;
@@ -234,6 +384,20 @@ private:
         if (!usable.empty()) usable[rng_() % usable.size()]->press();
     }
 
+    // What the player did on the screen it is on; cleared at every scene change.
+    struct Visit {
+        bool fighterTried = false;
+        bool accessoryTried = false;
+        size_t accessory = 0;
+        bool pagedToEnd = false;
+        bool buyTried = false;
+        bool leaving = false;
+        bool wonHere = false;
+        bool videoTried = false;
+        int rewardsBefore = 0;
+        double videoUntil = 0;
+    };
+
     wf::Engine& engine_;
     AutoplayOptions options_;
     std::mt19937 rng_;
@@ -241,9 +405,23 @@ private:
     double inScene_ = 0;
     double lastStrike_ = -1;
     double stuckSince_ = 0;
+    double nextTap_ = 0;
     unsigned strikes_ = 0;
     bool outcomeTaken_ = false;
+    bool throwing_ = false;
+    bool tripDue_ = false;
+    size_t tourDone_ = 0;
+    Visit visit_;
 };
+
+// Things of the store that were bought during the run: keys that read 1 after and not before.
+int bought(const std::map<std::string, std::string>& before,
+           const std::map<std::string, std::string>& after, std::string_view key) {
+    const std::string k(key);
+    auto a = after.find(k);
+    auto b = before.find(k);
+    return a != after.end() && a->second == "i1" && (b == before.end() || b->second != "i1");
+}
 
 }  // namespace
 
@@ -252,12 +430,17 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
     wf::Random::seed(seed);
     // Only the player's lines are printed; engine errors are counted and shown with the time.
     int errors = 0;
+    int rewards = 0;
     double now = 0;
     int sink = wf::Log::addSink([&](const wf::LogLine& line) {
         if (line.level == wf::LogLevel::Error || line.level == wf::LogLevel::Exception) {
             ++errors;
             out << "autoplay: " << clock(now) << " error: " << line.text << '\n';
         }
+        // Either network's line for a rewarded video watched to the end and paid.
+        if (line.text == "rewared Player" ||
+            line.text.rfind("Rewarded ad rewarded the user.", 0) == 0)
+            ++rewards;
     });
     auto store = wf::PreferenceStore::open(wf::DataFolders::storeFile(game.dataDir));
     wf::Prefs::bind(store.get());
@@ -290,6 +473,7 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
                 ++changes;
                 out << "autoplay: " << clock(now) << " scene " << scene << '\n';
             }
+            player.rewards = rewards;
             player.step(scene, now - entered);
             engine.frame();
         }
@@ -305,10 +489,23 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
     std::sort(changed.begin(), changed.end());
     std::string keys;
     for (const auto& k : changed) keys += (keys.empty() ? "" : " ") + k;
+    int fighters = 0, accessories = 0, vehicles = 0;
+    for (const Country& c : CountryTable::byNumberOrder())
+        fighters += bought(before, after, c.ownershipKey);
+    for (std::string_view key : PrefKeys::kAccessories) accessories += bought(before, after, key);
+    // The first vehicle is owned from the start (the garage writes it when it opens).
+    for (size_t i = 1; i < PrefKeys::kVehicleOwned.size(); ++i)
+        vehicles += bought(before, after, PrefKeys::kVehicleOwned[i]);
+    std::string scenes;
+    for (const auto& s : visited) scenes += " " + s;
+    out << "autoplay: scenes:" << scenes << '\n';
     out << "autoplay: summary: " << clock(now) << " played, " << changes << " scene changes over "
         << visited.size() << " scenes, missions won " << player.won << " and lost " << player.lost
-        << ", coins " << store->getInt("ToatlEarning") << ", " << errors << " errors, "
-        << changed.size() << " store keys changed" << (keys.empty() ? "" : ": " + keys) << '\n';
+        << " (" << player.thrown << " thrown), bought " << fighters << " fighters, " << accessories
+        << " accessories and " << vehicles << " vehicles, " << rewards
+        << " rewarded videos watched, coins " << store->getInt("ToatlEarning") << ", " << errors
+        << " errors, " << changed.size() << " store keys changed"
+        << (keys.empty() ? "" : ": " + keys) << '\n';
     wf::Prefs::bind(nullptr);
     wf::Log::removeSink(sink);
     return code != 0 ? code : (errors > 0 ? 1 : 0);

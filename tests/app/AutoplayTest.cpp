@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,32 +43,61 @@ std::string play(AutoplayOptions::Mode mode, std::uint64_t seed, double minutes,
     return out.str();
 }
 
-// Both modes from the boot scene through the menu to won fights; the same seed prints the same
-// lines and leaves the same store.
+// The number in the one group of `pattern` in the run's lines; -1 when it is not there.
+int counted(const std::string& out, const std::string& pattern) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(pattern))) return -1;
+    return std::stoi(m[1].str());
+}
+
+// Both modes from the boot scene through the menu, fights won and thrown, the shops, the
+// adverts and every side trip; the same seed prints the same lines and leaves the same store.
 TEST(Autoplay, PlaysEachModeFromTheBootSceneAndRepeatsItself) {
     struct Case {
         AutoplayOptions::Mode mode;
+        std::uint64_t seed;
         double minutes;
+        bool adverts;  // the ad networks start, so the watch-a-video buttons can be used
         std::vector<std::string> lines;
+        // Least counts: won, lost, fighters, accessories, rewarded videos.
+        std::array<int, 5> least;
     };
     const Case cases[] = {
         {AutoplayOptions::Mode::Career,
-         1.5,
+         4,
+         3,
+         true,
          {"autoplay: 00:00.0 scene Boot", " scene MainMenu", " scene Gameplay",
           " scene PlayerSelection", " scene Gameplayfighting", " scene GameOver",
-          "missions won 3 and lost 0", "UnlockedLevels"}},
+          "autoplay: scenes: Boot GameOver Gameplay Gameplayfighting Garage MainMenu "
+          "PlayerSelection StartScene Town\n",
+          "UnlockedLevels"},
+         {3, 1, 1, 1, 1}},
         {AutoplayOptions::Mode::FightOnly,
          1,
+         3.6,
+         false,
          {" scene MainMenu", " scene LevelSelection", " scene Gameplayfighting1", " scene GameOver",
-          "missions won 2 and lost 0", "UnlockedLevels1"}},
+          "autoplay: scenes: Boot CharacterSelection GameOver Gameplayfighting1 Garage "
+          "LevelSelection MainMenu PlayerSelection StartScene Town\n",
+          " 0 rewarded videos", "UnlockedLevels1"},
+         {3, 1, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         wf::test::TempDir first, second;
-        std::string a = play(c.mode, 7, c.minutes, first.path());
-        std::string b = play(c.mode, 7, c.minutes, second.path());
+        for (const auto* dir : {&first, &second})
+            if (c.adverts) std::ofstream(dir->path() / "ads.json") << R"({"initialised": true})";
+        std::string a = play(c.mode, c.seed, c.minutes, first.path());
+        std::string b = play(c.mode, c.seed, c.minutes, second.path());
         EXPECT_EQ(a, b);
         for (const std::string& line : c.lines)
             EXPECT_NE(a.find(line), std::string::npos) << line << "\n" << a;
+        const int got[] = {counted(a, "missions won (\\d+)"), counted(a, "and lost (\\d+)"),
+                           counted(a, "bought (\\d+) fighters"), counted(a, "(\\d+) accessories"),
+                           counted(a, "(\\d+) rewarded")};
+        for (size_t i = 0; i < c.least.size(); ++i)
+            EXPECT_GE(got[i], c.least[i]) << "count " << i << "\n" << a;
+        EXPECT_NE(a.find(" 0 errors"), std::string::npos) << a;
         auto x = wf::PreferenceStore::open(wf::DataFolders::storeFile(first.path()));
         auto y = wf::PreferenceStore::open(wf::DataFolders::storeFile(second.path()));
         ASSERT_EQ(x->entries().size(), y->entries().size());
