@@ -12,6 +12,9 @@
 #include "core/HealthBar.h"
 #include "core/OpponentKeys.h"
 #include "core/PrefKeys.h"
+#include "farm/MainScript.h"
+#include "farm/Player.h"
+#include "farm/PlayerCar.h"
 #include "farm/TargetArrow.h"
 #include "game/GameSetup.h"
 #include "platform/base/Log.h"
@@ -27,6 +30,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "shop/PlayerRoosterSelection.h"
+#include "shop/VehicleSelection1.h"
 
 bool parseAutoplayMode(const std::string& text, AutoplayOptions::Mode& mode) {
     if (text == "career")
@@ -63,7 +67,7 @@ bool offLimits(const std::string& name) {
     return kNames.count(name) > 0;
 }
 
-// Side trips from the menu, one per visit after a won fight: the roster (shop) and the garage
+// Side trips from the menu after the first won fight: the roster (shop) and the garage
 // through their buttons, the title screen, and the town, which no button leads to, so the
 // player goes there directly and comes back to the menu.
 const char* const kTour[] = {"Roster", "Garage", "StartScreen", "Town"};
@@ -72,9 +76,9 @@ constexpr double kTownSeconds = 15;
 // Seconds between two of the player's taps on a screen, so counters and dialogs settle.
 constexpr double kTapSeconds = 0.4;
 
-class Player {
+class Autoplayer {
 public:
-    Player(wf::Engine& engine, const AutoplayOptions& options, std::uint64_t seed)
+    Autoplayer(wf::Engine& engine, const AutoplayOptions& options, std::uint64_t seed)
         : engine_(engine), options_(options), rng_(static_cast<std::mt19937::result_type>(seed)) {}
 
     int won = 0;
@@ -92,6 +96,8 @@ public:
             nextTap_ = 0;
             visit_ = {};
             setAxes(0, 0);
+            if (scene == "GameOver") fought_ = lastWasFight_;
+            lastWasFight_ = isFight(scene);
             if (isFight(scene)) {
                 // Some fights are given up, by a choice drawn from the seed.
                 throwing_ = rng_() % 4 == 0;
@@ -162,9 +168,8 @@ private:
             return;
         }
         if (!myTurn()) return;
-        // Back from a won fight: the next side trip before playing on.
-        if (tripDue_) {
-            tripDue_ = false;
+        // Back from a won fight: the side trips, one after the other, before playing on.
+        if (tripDue_ && touring()) {
             const std::string trip = kTour[tourDone_++];
             nextTap_ = inScene_ + kTapSeconds;
             if (trip == "Town")
@@ -184,23 +189,44 @@ private:
         // A career already on the store goes on; otherwise a new one starts.
         if (!press("Canvas/Continue")) press("Canvas/NewGame");
     }
+    // Coins the career keeps back from the shops: the farm's next stage must stay affordable,
+    // since once the car is out the farm's videos pay nothing.
+    int reserve() const {
+        return options_.mode == AutoplayOptions::Mode::Career ? MainScript::kBuildPrice : 0;
+    }
     bool touring() const { return tourDone_ < std::size(kTour); }
 
     void farm() {
         for (const char* dialog : {"Canvas/Objective/Ok", "Canvas/Help/Ok",
                                    "Canvas/PauseScreen/Resume", "Canvas/Settings/Ok"})
             if (press(dialog)) return;
-        if (shown("Canvas/BuildDialogue") &&
-            (press("Canvas/BuildDialogue/Build") || press("Canvas/BuildDialogue/Later")))
-            return;
-        if (shown("Canvas/CarOffer") &&
-            (press("Canvas/CarOffer/Pay") || press("Canvas/CarOffer/Close")))
-            return;
-        if (shown("Canvas/Wheel")) {
-            setAxes(0, 0);
-            press("Canvas/Wheel/SpinButton");
+        // A farm stage, the car: paid when the coins suffice, else a rewarded video on the farm
+        // (or the car offer's own), else later / no.
+        const int coins = stored(PrefKeys::kCoins);
+        if (shown("Canvas/BuildDialogue")) {
+            if (coins >= MainScript::kBuildPrice) {
+                press("Canvas/BuildDialogue/Build");
+            } else if (!myTurn() || (visit_.farmVideos < 2 && press("Canvas/WatchAdButton") &&
+                                     ++visit_.farmVideos)) {
+                // Two videos at most: once the car is out they pay nothing.
+                nextTap_ = std::max(nextTap_, inScene_ + 3);
+            } else {
+                press("Canvas/BuildDialogue/Later");
+            }
             return;
         }
+        if (shown("Canvas/CarOffer")) {
+            if (coins < ::PlayerCar::kOfferPrice || !press("Canvas/CarOffer/Pay"))
+                if (!press("Canvas/CarOffer/WatchAd")) press("Canvas/CarOffer/Close");
+            return;
+        }
+        // One spin a wheel: the button stays usable while the prize is shown.
+        if (shown("Canvas/Wheel")) {
+            setAxes(0, 0);
+            if (!visit_.spun) visit_.spun = press("Canvas/Wheel/SpinButton");
+            return;
+        }
+        visit_.spun = false;
         GameObject* arrow = engine_.find("TargetArrow");
         auto* pointer = arrow ? arrow->getComponent<TargetArrow>() : nullptr;
         GameObject* farmer = engine_.find("Farmer");  // found only while shown
@@ -210,6 +236,9 @@ private:
         if (!pointer || !me) return setAxes(0, 0);
         // The car's dealer first, when he waits; then what the arrow points at.
         GameObject* target = driving ? nullptr : engine_.find("Objectives/Dealer");
+        // Short of the pickup's price: a rewarded video pays on the farm, a tap every few seconds.
+        if (target && coins < ::Player::kPickupPrice && myTurn() && press("Canvas/WatchAdButton"))
+            nextTap_ = inScene_ + 3;
         if (!target) target = pointer->nearest(me->transform().position());
         if (!target) return setAxes(0, 0);
         wf::Vec3 to = target->transform().position() - me->transform().position();
@@ -239,7 +268,7 @@ private:
             visit_.fighterTried = true;
             for (const Country& c : CountryTable::byNumberOrder())
                 if (stored(c.ownershipKey) != 1) {
-                    if (coins >= PlayerRoosterSelection::kFighterPrice)
+                    if (coins >= PlayerRoosterSelection::kFighterPrice + reserve())
                         tap("Canvas/Countries/" + std::string(c.rosterOperation));
                     break;
                 }
@@ -253,8 +282,9 @@ private:
             }
             while (visit_.accessory < PrefKeys::kAccessories.size()) {
                 std::string_view key = PrefKeys::kAccessories[visit_.accessory++];
-                if (stored(key) == 1) continue;
-                // Bought at once when the coins suffice; else the shop says so.
+                if (stored(key) == 1 ||
+                    coins < PlayerRoosterSelection::accessoryPrice(key) + reserve())
+                    continue;
                 if (tap("Canvas/ShopPanel/" + std::string(key)) && stored(key) == 1)
                     visit_.accessoryTried = true;
                 return;
@@ -278,9 +308,12 @@ private:
         if (!myTurn()) return;
         if (tap("Canvas/NotEnoughCoins/Ok") || tap("Canvas/UnlockDialog/Yes")) return;
         if (!visit_.pagedToEnd) {
+            VehicleSelection1* garage = VehicleSelection1::inst.get();
             if (shown("Canvas/Buy") && !visit_.buyTried) {
                 visit_.buyTried = true;
-                tap("Canvas/Buy");
+                if (garage && stored(PrefKeys::kCoins) >=
+                                  garage->priceOf(garage->selectedVehicle) + reserve())
+                    tap("Canvas/Buy");
                 return;
             }
             visit_.buyTried = false;
@@ -357,8 +390,9 @@ private:
             }
         }
         if (inScene_ < visit_.videoUntil && rewards == visit_.rewardsBefore) return;
-        // After a won fight, home to the menu while side trips are left.
-        const bool home = visit_.wonHere && touring();
+        // After the first won fight (the shops wait until the farm's pickup is bought), home to
+        // the menu for the side trips.
+        const bool home = visit_.wonHere && fought_ && touring();
         for (const char* panel : {"Canvas/LevelSuccess", "Canvas/LevelSuccess1"})
             if (home && shown(panel) && press(std::string(panel) + "/Home")) {
                 tripDue_ = true;
@@ -394,6 +428,8 @@ private:
         bool leaving = false;
         bool wonHere = false;
         bool videoTried = false;
+        int farmVideos = 0;
+        bool spun = false;
         int rewardsBefore = 0;
         double videoUntil = 0;
     };
@@ -410,6 +446,8 @@ private:
     bool outcomeTaken_ = false;
     bool throwing_ = false;
     bool tripDue_ = false;
+    bool lastWasFight_ = false;  // the scene before this one was a fight
+    bool fought_ = false;        // the results on show are a fight's
     size_t tourDone_ = 0;
     Visit visit_;
 };
@@ -456,7 +494,7 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
     int code = 0;
     std::set<std::string> visited;
     int changes = 0;
-    Player player(engine, autoplay, seed);
+    Autoplayer player(engine, autoplay, seed);
     if (first.empty() || !engine.scenes().loadNow(first)) {
         code = 1;
     } else {
@@ -474,7 +512,11 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
                 out << "autoplay: " << clock(now) << " scene " << scene << '\n';
             }
             player.rewards = rewards;
+            const int wonBefore = player.won, lostBefore = player.lost;
             player.step(scene, now - entered);
+            if (player.won != wonBefore || player.lost != lostBefore)
+                out << "autoplay: " << clock(now) << (player.won != wonBefore ? " won" : " lost")
+                    << '\n';
             engine.frame();
         }
         now = engine.time().realtime;

@@ -203,6 +203,12 @@ void PlayerRoosterSelection::click() {
     if (mAudioScript) mAudioScript->playButtonClickSound();
 }
 
+int PlayerRoosterSelection::accessoryPrice(std::string_view key) {
+    for (const Accessory& a : kAccessories)
+        if (a.key == key) return a.price;
+    return 0;
+}
+
 int PlayerRoosterSelection::spendableBalance() const {
     long long pending = _counter ? _counter->pending() : 0;
     return Coins::saturatingAdd(wf::Prefs::getInt(kBalanceKey), pending);

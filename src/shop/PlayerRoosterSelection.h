@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/objects/Component.h"
@@ -90,6 +91,8 @@ public:
     // The coins a purchase may spend now: the stored balance and whatever the running counts
     // will still add to it or take from it.
     int spendableBalance() const;
+    // The price of the accessory with this ownership key; 0 for a key the shop does not sell.
+    static int accessoryPrice(std::string_view key);
 
     static void describe(wf::TypeBuilder<PlayerRoosterSelection>& t);
 

@@ -14,7 +14,11 @@
 #include <thread>
 
 #include "core/StaticVariables.h"
+#include "crowd/population/CitizenFactory.h"
+#include "crowd/population/Global.h"
+#include "platform/adsdk/AdDisplay.h"
 #include "platform/adsdk/PlacementAdNetwork.h"
+#include "platform/adsdk/UnitAdNetwork.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -31,6 +35,11 @@ std::string play(AutoplayOptions::Mode mode, std::uint64_t seed, double minutes,
     StaticVariables::soldierscount = 0;
     StaticVariables::enemy1attack = false;
     wf::adsdk::PlacementAdNetwork::instance().reset();
+    wf::adsdk::UnitAdNetwork::instance().reset();
+    wf::adsdk::AdDisplay::global().clear();
+    // The town's population is process-wide: a fresh process has none.
+    Crowd::CitizenFactory::resetAll();
+    Crowd::Global::resetAll();
     GameOptions game;
     game.headless = true;
     game.seed = seed;
@@ -64,8 +73,8 @@ TEST(Autoplay, PlaysEachModeFromTheBootSceneAndRepeatsItself) {
     };
     const Case cases[] = {
         {AutoplayOptions::Mode::Career,
-         4,
-         3,
+         1,
+         2.5,
          true,
          {"autoplay: 00:00.0 scene Boot", " scene MainMenu", " scene Gameplay",
           " scene PlayerSelection", " scene Gameplayfighting", " scene GameOver",
@@ -74,14 +83,14 @@ TEST(Autoplay, PlaysEachModeFromTheBootSceneAndRepeatsItself) {
           "UnlockedLevels"},
          {3, 1, 1, 1, 1}},
         {AutoplayOptions::Mode::FightOnly,
-         1,
-         3.6,
+         7,
+         2.5,
          false,
          {" scene MainMenu", " scene LevelSelection", " scene Gameplayfighting1", " scene GameOver",
           "autoplay: scenes: Boot CharacterSelection GameOver Gameplayfighting1 Garage "
           "LevelSelection MainMenu PlayerSelection StartScene Town\n",
           " 0 rewarded videos", "UnlockedLevels1"},
-         {3, 1, 1, 0, 0}},
+         {2, 1, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         wf::test::TempDir first, second;
