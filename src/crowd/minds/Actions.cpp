@@ -109,16 +109,16 @@ float Actions::ataca(GajoCitizen* prey) {
             result = negoceia(prey, true);
             InteractionAnimations* preyAnim = animationsOf(prey);
             if (result > 0.0f) {
-                myanimations->set(3);
-                if (preyAnim) preyAnim->set(1);
+                myanimations->set(MyState::ATACK_YESinitiative_WIN);
+                if (preyAnim) preyAnim->set(MyState::ATACK_NOinitiative_WIN);
                 record(o, What::ATACA_COOPERA);
                 enableAnimator(o);
                 setTarget(o, o->position());
                 mine->Memoria.isCooperativeInteractionC = true;
                 theirs->Memoria.isCooperativeInteractionC = true;
             } else {
-                myanimations->set(2);
-                if (preyAnim) preyAnim->set(0);
+                myanimations->set(MyState::ATACK_YESinitiative_LOSE);
+                if (preyAnim) preyAnim->set(MyState::ATACK_NOinitiative_LOSE);
                 record(o, What::ATACA_NAOCOOPERA);
                 mine->Memoria.isCooperativeInteractionC = false;
                 theirs->Memoria.isCooperativeInteractionC = false;
@@ -229,8 +229,8 @@ float Actions::attemptMate(GajoCitizen* mate, bool isSocializingForReal) {
         InteractionAnimations* mateAnim = animationsOf(mate);
         Metabolism& mm = *mate->metabolism;
         if (mm.connectedness < 2.0f * mm.connectednessLevelForSuccessThreshold) {
-            myanimations->set(7);
-            if (mate->anim && mateAnim) mateAnim->set(5);
+            myanimations->set(MyState::MATE_YESinitiative_WIN);
+            if (mate->anim && mateAnim) mateAnim->set(MyState::MATE_NOinitiative_WIN);
             record(o, What::ATTEMPT_MATE_COOPERA);
             record(mate, What::ATTEMPT_MATE_COOPERA);
             mine->Memoria.isCooperativeInteractionC = true;
@@ -246,8 +246,8 @@ float Actions::attemptMate(GajoCitizen* mate, bool isSocializingForReal) {
             }
             result = 1.0f;
         } else {
-            myanimations->set(6);
-            if (mate->anim && mateAnim) mateAnim->set(4);
+            myanimations->set(MyState::MATE_YESinitiative_LOSE);
+            if (mate->anim && mateAnim) mateAnim->set(MyState::MATE_NOinitiative_LOSE);
             record(o, What::ATTEMPT_MATE_NAOCOOPERA);
             record(mate, What::ATTEMPT_MATE_NAOCOOPERA);
             mine->Memoria.isCooperativeInteractionC = false;

@@ -209,14 +209,16 @@ void BehaviorAI::accessesSituation() {
     partner(closestPrey.get(), distanceToClosestPrey, near, bPreyExists, bPertoPrey);
     partner(closestMate.get(), distanceToClosestMate, o->reproductiveDistance, bMateExists,
             bPertoMate);
+    using namespace Behaviour;
     const int s = myMarkov->currentState;
-    if (s == 5 || s == 6 || s == 9 || s == 10)
+    if (s == INTERACT_MATE_CONHECIDO || s == INTERACT_MATE_DESCONHECIDO ||
+        s == INTERACT_PREY_CONHECIDO || s == INTERACT_PREY_DESCONHECIDO)
         bInteract = true;
     else
         bNInteract = true;
 }
 
-void BehaviorAI::play(int r) {
+void BehaviorAI::play(MyState r) {
     actions->myanimations->set(r);
     actions->myanimations->anima();
 }
@@ -242,12 +244,12 @@ void BehaviorAI::release() {
     h->Memoria.totalInteracoesComEsteGajo = 0;
 }
 
-void BehaviorAI::performAction(int state) {
-    GajoCitizen* o = owner();
-    InteractionHandler* h = Interacao();
-    if (!o || !h || !actions) return;
-    actions->myanimations->set(8);
+bool BehaviorAI::eatsRatherThanTrades() const {
+    return Global::hasProdutores && closestProdutor &&
+           distanceToClosestProdutor < distanceToClosestPrey;
+}
 
+int BehaviorAI::stateAfterRepeats(int state) {
     // Courting or trading with the same partner again and again turns into wandering, for
     // this action only.
     auto repeated = [&](const GajoCitizen& partner) {
@@ -255,146 +257,198 @@ void BehaviorAI::performAction(int state) {
             previousPartnerID = partner.id;
             qtInteractionsWithThisPartner = 0;
         } else if (++qtInteractionsWithThisPartner >= 2) {
-            state = 3;
+            state = Behaviour::WANDER;
         }
     };
-    if (state == 7 && closestMate) repeated(*closestMate);
-    if ((state == 10 || state == 11) && closestPrey) repeated(*closestPrey);
+    if (state == Behaviour::MATE && closestMate) repeated(*closestMate);
+    if ((state == Behaviour::INTERACT_PREY_DESCONHECIDO || state == Behaviour::ATACA) &&
+        closestPrey)
+        repeated(*closestPrey);
+    return state;
+}
 
+void BehaviorAI::performAction(int state) {
+    GajoCitizen* o = owner();
+    if (!o || !Interacao() || !actions) return;
+    actions->myanimations->set(MyState::REPOUSO);
+    state = stateAfterRepeats(state);
     if (o->iEstado != GajoState::VIVO) return;
     valueRet = 0.0f;
+
+    using namespace Behaviour;
+    switch (state) {
+        case REPOUSO:
+            rest();
+            break;
+        case MOVE_MATE:
+        case MOVE_PREY:
+            walkToPartner(state);
+            break;
+        case QUER_MATE:
+        case INTERACT_MATE_CONHECIDO:
+        case INTERACT_MATE_DESCONHECIDO:
+        case MATE:
+            socialise(state);
+            break;
+        case QUER_ATACAR:
+        case INTERACT_PREY_CONHECIDO:
+        case INTERACT_PREY_DESCONHECIDO:
+        case ATACA:
+            trade(state);
+            break;
+        default:  // WANDER, EMERGENCY, and any state the template does not know
+            wander();
+            break;
+    }
+}
+
+void BehaviorAI::rest() {
+    InteractionHandler* h = Interacao();
+    MemoryOfRelationships& mem = h->Memoria;
+    seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+    play(MyState::REPOUSO);
+    distanciaObjectivo = 100.0f;
+    h->setInteractingPartner(nullptr);
+    h->isInteracting = false;
+    mem.isCooperativeInteractionC = false;
+    mem.typeOfInteraction = TypeRelationship::VOID;
+    mem.totalCooperativeActionComEsteGajo = 0;
+    mem.totalInteracoesComEsteGajo = 0;
+}
+
+void BehaviorAI::walkToPartner(int state) {
+    GajoCitizen* o = owner();
+    seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+    if (state == Behaviour::MOVE_MATE) {
+        if (GajoCitizen* mate = closestMate.get())
+            actions->move(mate);
+        else
+            wf::Log::error("Move MATE mas sem closestMate " + gajoStateName(o->iEstado) +
+                           "please increase the size of the population?");
+        forgetPartner();
+        distanciaObjectivo = distanceToClosestMate;
+    } else {
+        if (eatsRatherThanTrades()) {
+            actions->makeMovement(closestProdutor->gameObject().transform().position());
+            distanciaObjectivo = distanceToClosestProdutor;
+        } else {
+            if (GajoCitizen* prey = closestPrey.get())
+                actions->move(prey);
+            else
+                logError("MovePrey mas sem closestMate ");
+            distanciaObjectivo = distanceToClosestPrey;
+        }
+        forgetPartner();
+    }
+    release();
+}
+
+void BehaviorAI::socialise(int state) {
+    InteractionHandler* h = Interacao();
     MemoryOfRelationships& mem = h->Memoria;
     GajoCitizen* mate = closestMate.get();
-    GajoCitizen* prey = closestPrey.get();
-    GajoWorker* produtor = closestProdutor.get();
-    WalkerAI* walker = o->walker.get();
-
     switch (state) {
-        case 0:
-            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-            play(8);
-            distanciaObjectivo = 100.0f;
-            h->setInteractingPartner(nullptr);
-            h->isInteracting = false;
-            mem.isCooperativeInteractionC = false;
-            mem.typeOfInteraction = TypeRelationship::VOID;
-            mem.totalCooperativeActionComEsteGajo = 0;
-            mem.totalInteracoesComEsteGajo = 0;
-            break;
-        case 1:
-            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-            if (mate)
-                actions->move(mate);
-            else
-                wf::Log::error("Move MATE mas sem closestMate " + gajoStateName(o->iEstado) +
-                               "please increase the size of the population?");
-            forgetPartner();
-            distanciaObjectivo = distanceToClosestMate;
-            release();
-            break;
-        case 2:
-            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-            if (Global::hasProdutores && produtor &&
-                distanceToClosestProdutor < distanceToClosestPrey) {
-                actions->makeMovement(produtor->gameObject().transform().position());
-                distanciaObjectivo = distanceToClosestProdutor;
-            } else {
-                if (prey)
-                    actions->move(prey);
-                else
-                    logError("MovePrey mas sem closestMate ");
-                distanciaObjectivo = distanceToClosestPrey;
-            }
-            forgetPartner();
-            release();
-            break;
-        case 4:
+        case Behaviour::QUER_MATE:
             distanciaObjectivo = distanceToClosestMate;
             h->isInteracting = false;
             if (!mate) report("~FOUND MATE mas sem closestMate ");
             break;
-        case 5:
-        case 6:
-            if (mate) {
-                h->setInteractingPartner(mate);
-                actions->attemptMate(mate, false);
-                mem.setInteractionPartner(mate->id, valueRet, TypeRelationship::SOCIAL);
-                play(state == 5 ? 9 : 10);
-                distanciaObjectivo = 0.0f;
-                h->isInteracting = true;
-            } else {
-                report(state == 5 ? "CONHECIDO mas sem closestMate "
-                                  : "DESCONHECIDO mas sem closestMate ");
+        case Behaviour::INTERACT_MATE_CONHECIDO:
+        case Behaviour::INTERACT_MATE_DESCONHECIDO: {
+            const bool known = state == Behaviour::INTERACT_MATE_CONHECIDO;
+            if (!mate) {
+                report(known ? "CONHECIDO mas sem closestMate "
+                             : "DESCONHECIDO mas sem closestMate ");
+                break;
             }
-            break;
-        case 7:
-            if (!mate) break;
+            h->setInteractingPartner(mate);
+            actions->attemptMate(mate, false);
             mem.setInteractionPartner(mate->id, valueRet, TypeRelationship::SOCIAL);
-            valueRet = actions->attemptMate(mate, true);
-            play(11);
+            play(known ? MyState::CONHECIDO : MyState::DESCONHECIDO);
             distanciaObjectivo = 0.0f;
             h->isInteracting = true;
             break;
-        case 8:
+        }
+        default:  // MATE
+            if (!mate) break;
+            mem.setInteractionPartner(mate->id, valueRet, TypeRelationship::SOCIAL);
+            valueRet = actions->attemptMate(mate, true);
+            play(MyState::ATTEMPTMATE);
+            distanciaObjectivo = 0.0f;
+            h->isInteracting = true;
+            break;
+    }
+}
+
+void BehaviorAI::trade(int state) {
+    InteractionHandler* h = Interacao();
+    MemoryOfRelationships& mem = h->Memoria;
+    GajoCitizen* prey = closestPrey.get();
+    switch (state) {
+        case Behaviour::QUER_ATACAR:
             distanciaObjectivo = Global::hasProdutores
                                      ? std::min(distanceToClosestPrey, distanceToClosestProdutor)
                                      : distanceToClosestPrey;
             h->isInteracting = false;
             break;
-        case 9:
-        case 10:
-            if (prey) {
-                h->setInteractingPartner(prey);
-                actions->negoceia(prey, false);
-                if (state == 9)
-                    mem.setInteractionPartner(prey->id, valueRet, TypeRelationship::TRADE);
-                play(state == 9 ? 12 : 13);
-                distanciaObjectivo = 0.0f;
-                h->isInteracting = true;
-            } else {
-                report(state == 9 ? "Conhecido Prey Prey mas sem closestPrey"
-                                  : "DesConhecido Prey mas sem closestPrey");
+        case Behaviour::INTERACT_PREY_CONHECIDO:
+        case Behaviour::INTERACT_PREY_DESCONHECIDO: {
+            const bool known = state == Behaviour::INTERACT_PREY_CONHECIDO;
+            if (!prey) {
+                report(known ? "Conhecido Prey Prey mas sem closestPrey"
+                             : "DesConhecido Prey mas sem closestPrey");
+                break;
             }
+            h->setInteractingPartner(prey);
+            actions->negoceia(prey, false);
+            if (known) mem.setInteractionPartner(prey->id, valueRet, TypeRelationship::TRADE);
+            play(known ? MyState::PREYCONHECIDA : MyState::PREYDESCONHECIDA);
+            distanciaObjectivo = 0.0f;
+            h->isInteracting = true;
             break;
-        case 11: {
+        }
+        default: {  // ATACA: trade with the partner, or eat from a nearer producer
             if (prey) {
                 h->setInteractingPartner(prey);
                 mem.setInteractionPartner(prey->id, valueRet, TypeRelationship::TRADE);
             } else {
-                play(8);
+                play(MyState::REPOUSO);
                 distanciaObjectivo = 100.0f;
             }
-            const bool eat = Global::hasProdutores && produtor &&
-                             distanceToClosestProdutor < distanceToClosestPrey;
+            const bool eat = eatsRatherThanTrades();
             if (!eat && !prey) break;  // nobody to trade with and nothing to eat
             if (eat) {
-                actions->myanimations->set(15);
-                valueRet = actions->ataca(produtor);
+                actions->myanimations->set(MyState::ATACAPRODUTOR);
+                valueRet = actions->ataca(closestProdutor.get());
             } else {
                 valueRet = actions->ataca(prey);
-                actions->myanimations->set(14);
+                actions->myanimations->set(MyState::ATACA);
             }
             actions->myanimations->anima();
             distanciaObjectivo = 0.0f;
             h->isInteracting = true;
             break;
         }
-        default:  // 3 wander, 12 emergency, and any state the template does not know
-            if (walker) walker->setTarget(walker->preferedPosition);
-            h->isInteracting = false;
-            if (walker && wf::Vec3::distance(o->position(), walker->target()) < 0.01f) {
-                play(8);
-                distanciaObjectivo = 100.0f;
-            }
-            seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-            actions->wander();
-            valueRet = -0.01f;
-            if (walker) actions->makeMovement(walker->target());
-            forgetPartner();
-            distanciaObjectivo = 100.0f;
-            release();
-            break;
     }
+}
+
+void BehaviorAI::wander() {
+    GajoCitizen* o = owner();
+    InteractionHandler* h = Interacao();
+    WalkerAI* walker = o->walker.get();
+    if (walker) walker->setTarget(walker->preferedPosition);
+    h->isInteracting = false;
+    if (walker && wf::Vec3::distance(o->position(), walker->target()) < 0.01f) {
+        play(MyState::REPOUSO);
+        distanciaObjectivo = 100.0f;
+    }
+    seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+    actions->wander();
+    valueRet = -0.01f;
+    if (walker) actions->makeMovement(walker->target());
+    forgetPartner();
+    distanciaObjectivo = 100.0f;
+    release();
 }
 
 void BehaviorAI::emotionalUpdate() {
@@ -435,41 +489,42 @@ void BehaviorAI::writeSnapshot(bool neutral) {
             if (!mem.isCooperativeInteractionC) return ncoop;
             return mem.ganhoTradingOrSocializing > 1.0f ? win : lose;
         };
+        using namespace Behaviour;
         switch (actionPerformed) {
-            case 0:
+            case REPOUSO:
                 s.action = "Still";
                 break;
-            case 1:
-            case 2:
-            case 12:
+            case MOVE_MATE:
+            case MOVE_PREY:
+            case EMERGENCY:
                 s.action = "Move";
                 break;
-            case 3:
+            case WANDER:
                 s.action = "Wander";
                 break;
-            case 4:
+            case QUER_MATE:
                 s.action = "Attempt_Social_Start";
                 break;
-            case 5:
+            case INTERACT_MATE_CONHECIDO:
                 s.action = "Attempt_Social_Conhecido";
                 break;
-            case 6:
+            case INTERACT_MATE_DESCONHECIDO:
                 s.action = "Attempt_Social_Desconhecido";
                 break;
-            case 7:
+            case MATE:
                 s.action = coop("Attempt_Social_Coop_Win", "Attempt_Social_Coop_Lose",
                                 "Attempt_Social_NCoop");
                 break;
-            case 8:
+            case QUER_ATACAR:
                 s.action = "Trade_Begin";
                 break;
-            case 9:
+            case INTERACT_PREY_CONHECIDO:
                 s.action = "Trade_Conhecido";
                 break;
-            case 10:
+            case INTERACT_PREY_DESCONHECIDO:
                 s.action = "Trade_Desconhecido";
                 break;
-            case 11:
+            case ATACA:
                 s.action = coop("Trade_Coop_Win", "Trade_Coop_Lose", "Trade_NCoop");
                 break;
             default:

@@ -117,7 +117,18 @@ public:
     static InteractionHandler* handlerOf(GajoCitizen* g);
 
 private:
-    void play(int r);
+    // The action of each group of states; performAction picks one.
+    void rest();
+    void walkToPartner(int state);
+    void socialise(int state);
+    void trade(int state);
+    void wander();
+    // The state to perform once a partner chosen again and again has turned it into wandering.
+    int stateAfterRepeats(int state);
+    // Trading would mean walking to, or eating from, a producer nearer than any trading partner.
+    bool eatsRatherThanTrades() const;
+
+    void play(MyState r);
     void logError(const std::string& text) const;
     void report(const std::string& text);
     void forgetPartner();

@@ -7,6 +7,28 @@
 
 namespace Crowd {
 
+// The thirteen behaviour states of the general template, by the number each has in the template
+// and in every agent's chain ("S0-Repouso" is 0, "S12-Emergency" is 12). Chains keep plain ints
+// (a chain may hold states the template does not know), so these convert to int freely.
+namespace Behaviour {
+enum State : int {
+    REPOUSO = 0,
+    MOVE_MATE = 1,
+    MOVE_PREY = 2,
+    WANDER = 3,
+    QUER_MATE = 4,
+    INTERACT_MATE_CONHECIDO = 5,
+    INTERACT_MATE_DESCONHECIDO = 6,
+    MATE = 7,
+    QUER_ATACAR = 8,
+    INTERACT_PREY_CONHECIDO = 9,
+    INTERACT_PREY_DESCONHECIDO = 10,
+    ATACA = 11,
+    EMERGENCY = 12,
+};
+inline constexpr int kCount = 13;
+}  // namespace Behaviour
+
 // One behaviour state of a template or of an agent's chain, with its outgoing transitions.
 class Estado {
 public:

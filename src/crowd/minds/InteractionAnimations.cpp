@@ -13,64 +13,65 @@ void InteractionAnimations::anima() {
     WalkerAI* w = o ? o->walker.get() : nullptr;
     wf::Animator* a = w ? w->Animacao() : nullptr;
     if (!a) return;
-    switch (static_cast<int>(interactionState)) {
-        case 0:
+    using enum MyState;
+    switch (interactionState) {
+        case ATACK_NOinitiative_LOSE:
             a->setBool("noInitiativeLose", true);
             a->setBool("ataca", true);
             break;
-        case 1:
+        case ATACK_NOinitiative_WIN:
             a->setBool("noInitiativeWin", true);
             a->setBool("ataca", true);
             break;
-        case 2:
+        case ATACK_YESinitiative_LOSE:
             a->setBool("initiativeLose", true);
             a->setBool("ataca", true);
             break;
-        case 3:
+        case ATACK_YESinitiative_WIN:
             a->setBool("initiativeWin", true);
             a->setBool("ataca", true);
             break;
-        case 4:
-        case 6:
+        case MATE_NOinitiative_LOSE:
+        case MATE_YESinitiative_LOSE:
             a->setBool("initiativeLose", false);
             a->setBool("mate", true);
             break;
-        case 5:
+        case MATE_NOinitiative_WIN:
             a->setBool("noInitiativeWin", true);
             a->setBool("mate", true);
             break;
-        case 7:
+        case MATE_YESinitiative_WIN:
             a->setBool("initiativeWin", true);
             a->setBool("mate", true);
             break;
-        case 8:
+        case REPOUSO:
             a->setInteger("action", 1);
             break;
-        case 9:
+        case CONHECIDO:
             a->setInteger("action", 2);
             a->setBool("mate", true);
             break;
-        case 10:
+        case DESCONHECIDO:
             a->setInteger("action", 3);
             a->setBool("mate", true);
             break;
-        case 11:
+        case ATTEMPTMATE:
             a->setInteger("action", 4);
             a->setBool("mate", true);
             break;
-        case 12:
+        case PREYCONHECIDA:
             a->setInteger("action", 5);
             a->setBool("ataca", true);
             break;
-        case 13:
+        case PREYDESCONHECIDA:
             a->setInteger("action", 6);
             a->setBool("ataca", true);
             break;
-        case 14:
+        case ATACA:
             a->setInteger("action", 7);
             a->setBool("ataca", true);
             break;
-        case 15:
+        case ATACAPRODUTOR:
             a->setInteger("action", 8);
             break;
         default:

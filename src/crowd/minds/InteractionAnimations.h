@@ -32,7 +32,9 @@ public:
     MyState interactionState = MyState::ATACK_NOinitiative_LOSE;
     wf::Ref<GajoCitizen> _owner;
 
-    void set(int state) { interactionState = static_cast<MyState>(state); }
+    void set(MyState state) { interactionState = state; }
+    // A raw code; one outside 0-15 animates nothing.
+    void set(int code) { interactionState = static_cast<MyState>(code); }
     void anima();
 };
 

@@ -117,9 +117,9 @@ int MarkovGajo::processMarkovChoice() {
             if (wf::Random::range(0, 10) >= 5) pick = &t;
         }
     }
-    if (!anyCandidate || !pick) {
-        currentState = 0;
-        return 0;
+    if (!anyCandidate || !pick) {  // nowhere to go: rest
+        currentState = Behaviour::REPOUSO;
+        return currentState;
     }
     previousState = currentState;
     currentState = pick->destino;

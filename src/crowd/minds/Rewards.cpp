@@ -81,8 +81,9 @@ float Rewards::urg() {
 
 void Rewards::determinesBonusReward(int action, float value) {
     _parent->sucessoAccaoAnterior = 0.0f;
-    if (((action == 2 || action == 3) && _parent->bPertoPrey) ||
-        (_parent->bPertoMate && (action == 1 || action == 3)) || value > 0.0f)
+    using namespace Behaviour;
+    if (((action == MOVE_PREY || action == WANDER) && _parent->bPertoPrey) ||
+        (_parent->bPertoMate && (action == MOVE_MATE || action == WANDER)) || value > 0.0f)
         _parent->sucessoAccaoAnterior = value;
 }
 
