@@ -196,3 +196,20 @@ TEST_F(FigureTest, PaintsFromItsMaterialAndFlashes) {
 }
 
 }  // namespace
+
+TEST_F(FigureTest, FindsAnAnimatorAddedAfterItWoke) {
+    // A town citizen: the figure comes with the template, the animator with the agent's set-up.
+    GameObject& walker = engine.scene().createObject("Walker");
+    GameObject& body = engine.scene().createObject("Body", &walker.transform());
+    auto* late = body.addComponent<Figure>();
+    late->model = model();
+    late->states = {"Strike=reach"};
+    late->blendSeconds = 0;
+    engine.frame();
+    auto* a = walker.addComponent<Animator>();
+    a->setController(controller);
+    a->setBool("Go", true);
+    run(1.1f);
+    EXPECT_EQ(late->poseForState(), "reach");
+    EXPECT_NEAR(late->parts()[1].position.z, 1.5f, 0.01f);
+}

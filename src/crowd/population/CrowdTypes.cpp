@@ -21,6 +21,7 @@
 #include "crowd/population/Navigation.h"
 #include "crowd/population/PopulationManager.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/animation/StateBehaviour.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -28,6 +29,7 @@
 namespace Crowd {
 
 void registerCrowdTypes() {
+    wf::registerAnimationTypes();  // the citizens' templates draw their bodies as figures
     wf::LayerMask::setLayerName(Gajo::kLayerGajos, "Gajos");
     if (!wf::StateBehaviour::isRegistered("ResetVariablesInteraction"))
         wf::StateBehaviour::registerType<ResetVariablesInteraction>("ResetVariablesInteraction");

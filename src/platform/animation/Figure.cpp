@@ -39,6 +39,10 @@ void Figure::describe(TypeBuilder<Figure>& t) {
 }
 
 void Figure::awake() {
+    findAnimator();
+}
+
+void Figure::findAnimator() {
     for (Transform* t = &transform(); t && !animator_; t = t->parent())
         animator_ = t->gameObject().getComponent<Animator>();
 }
@@ -66,8 +70,9 @@ std::string Figure::poseNameOf(const AnimatorStateInfo& info) const {
 }
 
 std::string Figure::poseForState() const {
-    if (!animator_) return "idle";
     Figure& self = const_cast<Figure&>(*this);
+    if (!animator_) self.findAnimator();
+    if (!animator_) return "idle";
     if (parsedStates_ != states.size() || parsedFlags_ != flags.size()) self.parseMappings();
     return poseNameOf(animator_->currentStateInfo(0));
 }
@@ -122,6 +127,9 @@ void Figure::pose() {
     drawn_.clear();
     if (!model) return;
     if (parsedStates_ != states.size() || parsedFlags_ != flags.size()) parseMappings();
+    // A body whose owner adds the animator after the figure woke (a template's agent that
+    // makes its own) is found on the first pose after that.
+    if (!animator_) findAnimator();
     float dt = first ? 0.0f : Time::deltaTime();
     clock_ += dt;
     flash_ = std::max(0.0f, flash_ - dt);

@@ -73,6 +73,7 @@ private:
         std::string from, to;
     };
     void pose();
+    void findAnimator();
     void parseMappings();
     std::string poseNameOf(const AnimatorStateInfo& info) const;
     FigureModel::Sample target(float dt);
