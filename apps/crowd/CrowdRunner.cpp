@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "crowd/CrowdView.h"
 #include "crowd/StatisticsChart.h"
 #include "crowd/population/CitizenFactory.h"
 #include "crowd/population/FactoryWorld.h"
@@ -15,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "whiskerfield/GameRunner.h"
 #include "whiskerfield/WindowRunner.h"
@@ -34,6 +36,26 @@ bool writeCsv(const std::filesystem::path& file,
     return true;
 }
 
+// Puts the crowd's view (colours, chart, inspector) over the town whenever it is shown.
+class CrowdViewSystem : public wf::EngineSystem {
+public:
+    explicit CrowdViewSystem(const CrowdOptions& o) : options_(o) {}
+
+    void sceneActivated(wf::Scene& scene) override {
+        if (scene.name() != options_.scene) return;
+        auto* view = scene.createObject("CrowdView").addComponent<CrowdView>();
+        view->mode = options_.genotypeColours ? ColourMode::Genotype : ColourMode::LifeState;
+        if (options_.zoom != 1.0f) view->zoom(options_.zoom);
+        if (options_.inspect) {
+            view->inspect(*options_.inspect);
+            view->followInspected = true;
+        }
+    }
+
+private:
+    CrowdOptions options_;
+};
+
 }  // namespace
 
 int runCrowd(const CrowdOptions& o) {
@@ -43,6 +65,9 @@ int runCrowd(const CrowdOptions& o) {
         GameOptions g;
         g.scene = o.scene;
         g.seed = o.seed;
+        g.addSystems = [&o](wf::Engine& engine) {
+            engine.addSystem(std::make_unique<CrowdViewSystem>(o));
+        };
         if (o.screenshot) {
             ScreenshotOptions shot;
             shot.file = *o.screenshot;

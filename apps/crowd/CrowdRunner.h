@@ -18,6 +18,11 @@ struct CrowdOptions {
     bool window = false;
     std::optional<std::filesystem::path> screenshot;
     int frames = 600;
+    // The window's view at the start: colours by genotype instead of life state, a citizen
+    // inspected (and followed), the camera's half height multiplied by `zoom`.
+    bool genotypeColours = false;
+    std::optional<int> inspect;
+    float zoom = 1.0f;
 };
 
 // Runs the town headless (or in the game's window) and writes what was asked for. Returns the

@@ -29,7 +29,18 @@ int main(int argc, char** argv) {
                                    "With --window: run --frames frames and write the last to PNG");
     app.add_option("--frames", o.frames, "Frames before the screenshot")
         ->check(CLI::PositiveNumber);
+    std::string colours = "state";
+    int inspect = -1;
+    app.add_option("--colours", colours, "In the window: colour citizens by life state or genotype")
+        ->check(CLI::IsMember({"state", "genotype"}));
+    auto* inspectOpt =
+        app.add_option("--inspect", inspect, "In the window: inspect and follow this citizen")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--zoom", o.zoom, "In the window: multiply the view's height by this")
+        ->check(CLI::Range(0.05f, 4.0f));
     CLI11_PARSE(app, argc, argv);
+    o.genotypeColours = colours == "genotype";
+    if (*inspectOpt) o.inspect = inspect;
     if (*agentsOpt) o.agents = agents;
     if (*seedOpt) o.seed = seed;
     if (*csvOpt) o.csv = csv;

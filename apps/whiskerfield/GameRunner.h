@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace wf {
+class Engine;
+}
 
 // How the game was asked to run, from the command line.
 struct GameOptions {
@@ -14,6 +19,9 @@ struct GameOptions {
     std::optional<std::filesystem::path> inputFile;
     // In the window: write what the player does as scripted input (see WindowRunner.h).
     std::optional<std::filesystem::path> recordFile;
+    // For a tool that runs on the game's window: more services for the engine, added after the
+    // game's own and before the first scene loads.
+    std::function<void(wf::Engine&)> addSystems;
 };
 
 // Runs the game headless: opens the store, loads the scene, runs frames for the given seconds

@@ -184,6 +184,7 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::SdlAudioBackend* sound = audio.get();
         if (audio) engine.provide<wf::AudioBackend>(std::move(audio));
         installEngineSystems(engine);
+        if (options.addSystems) options.addSystems(engine);
         startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
         std::ofstream record;
         if (options.recordFile) {
