@@ -3,7 +3,9 @@
 // costs on a desktop; without one it falls back to the dummy video driver and says so.
 //
 // The shipped scenes "Gameplayfighting", "PlayerSelection" (the roster) and "Gameplay" (the farm
-// on mission 3, its cats out; each skipped when it is missing), and a fixture of the same make
+// on mission 3, its cats out; each skipped when it is missing), "Town" once its hundred citizens
+// are out, as shipped and with the crowd runner's view over it (colours, legend, chart, an
+// inspected citizen), and a fixture of the same make
 // as the fight whose figure does not move with the scene's content: two fighters of capsules,
 // spheres and boxes on a floor before a backdrop, and a HUD of about forty UI elements with
 // their texts. Counters: median_ms and p90_ms per whole frame (game logic,
@@ -17,11 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/StaticVariables.h"
+#include "crowd/CrowdView.h"
+#include "crowd/population/CitizenFactory.h"
+#include "crowd/population/GajoCitizen.h"
 #include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
@@ -242,14 +248,20 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// At the picture quality `quality` (QualitySettings levels; 3, Medium, is the game's default).
-void benchFrames(benchmark::State& state, const std::string& sceneName, int quality = 3) {
+// At the picture quality `quality` (QualitySettings levels; 3, Medium, is the game's default);
+// `warmUp` frames before the clock starts, after which `prepare` may add to the scene.
+void benchFrames(benchmark::State& state, const std::string& sceneName, int quality = 3,
+                 int warmUp = 30, const std::function<void(wf::Engine&)>& prepare = {}) {
     auto window = openWindow();
     if (!window) return state.SkipWithError("no window");
     Fight fight(*window, sceneName);
     wf::QualitySettings::setLevel(quality);
     if (fight.scene.empty()) return state.SkipWithError("the scene is missing or did not load");
-    fight.engine->runFrames(30);  // past the first frames' starts and first text renders
+    fight.engine->runFrames(warmUp);  // past the first frames' starts and first text renders
+    if (prepare) {
+        prepare(*fight.engine);
+        fight.engine->runFrames(30);
+    }
     std::vector<double> frames, draws;
     for (auto _ : state) {
         if (fight.engine->scenes().activeSceneName() != fight.scene) {
@@ -311,6 +323,25 @@ void BM_FarmFrame(benchmark::State& state) {
     StaticVariables::LevelCounter = 1;
 }
 BENCHMARK(BM_FarmFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The town, its citizens all out (one every 0.05 s), as the game shows it.
+void BM_TownFrame(benchmark::State& state) {
+    benchFrames(state, "Town", 3, 400);
+}
+BENCHMARK(BM_TownFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same with the crowd runner's view over it, inspecting the first citizen.
+void BM_TownViewFrame(benchmark::State& state) {
+    benchFrames(state, "Town", 3, 400, [](wf::Engine& engine) {
+        auto* view = engine.scene().createObject("CrowdView").addComponent<CrowdView>();
+        for (auto& g : Crowd::CitizenFactory::listaGajos)
+            if (g) {
+                view->inspect(g->id);
+                break;
+            }
+    });
+}
+BENCHMARK(BM_TownViewFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The fixture, for a figure that does not move with the scene's content.
 void BM_FightFixtureFrame(benchmark::State& state) {

@@ -196,14 +196,25 @@ void WorldRenderer::drawMesh(const ShapeMesh& m, const Placement& body, Vec3 par
     world_.resize(m.vertices.size());
     auto& normals = normals_;
     auto& world = world_;
+    // The part's turn, the body's scale and the body's turn, as the columns of one matrix for
+    // the positions and one for the normals (which take the inverse scale, so that stretched
+    // shapes keep their shading right): two products a vertex instead of four turns.
+    const Vec3 inverse{1 / scale.x, 1 / scale.y, 1 / scale.z};
+    Vec3 toWorld[3], toNormal[3];
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int c = 0; c < 3; ++c) {
+        Vec3 turned = partRotation * axes[c];
+        toWorld[c] = body.rotation * Vec3::scale(turned, scale);
+        toNormal[c] = body.rotation * Vec3::scale(turned, inverse);
+    }
+    const Vec3 origin = body.position + body.rotation * Vec3::scale(partPosition, scale);
+    auto apply = [](const Vec3* cols, Vec3 v) {
+        return cols[0] * v.x + cols[1] * v.y + cols[2] * v.z;
+    };
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const auto& mv = m.vertices[i];
-        Vec3 local = partPosition + partRotation * mv.position;
-        world[i] = body.position + body.rotation * Vec3::scale(local, scale);
-        // Normals take the inverse scale, so stretched shapes keep their shading right.
-        Vec3 n = partRotation * mv.normal;
-        normals[i] =
-            (body.rotation * Vec3{n.x / scale.x, n.y / scale.y, n.z / scale.z}).normalized();
+        world[i] = origin + apply(toWorld, mv.position);
+        normals[i] = apply(toNormal, mv.normal).normalized();
         corners_[i] = {view.toView(world[i]), lit(normals[i]), lit(-normals[i])};
     }
     Vec3 eye = view.position(), forward = view.forward();
