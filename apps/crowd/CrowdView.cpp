@@ -28,7 +28,7 @@
 namespace {
 
 constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
-constexpr wf::Color kPanel{0.05f, 0.06f, 0.08f, 0.78f};
+constexpr wf::Color kPanel{0.05f, 0.06f, 0.08f, 0.85f};
 constexpr wf::Color kInk{0.95f, 0.95f, 0.92f, 1};
 constexpr wf::Color kFaint{0.7f, 0.72f, 0.75f, 1};
 // The plots' inner area, canvas pixels.
@@ -432,8 +432,7 @@ void CrowdView::fillPanel() {
     t += "Energy " + fixed(s.energy, 1) + "  connectedness " + fixed(s.connectedness, 1) +
          "  tolerance " + fixed(s.energyTolerance, 0) + "\n";
     t += "Chemicals " + triple(s.chemicals, 0) + "\n";
-    t += "Mood " + triple(s.mood) + "  emotion " + triple(s.emotion) + "\n";
-    t += "Personality " + triple(s.personality) + "\n";
+    // Mood, emotion and personality come in the debug text below.
     t += "Interactions " + std::to_string(s.numeroInteracoes) + ", cooperative " +
          std::to_string(s.totalCooperativeInteractionsW) + " of " +
          std::to_string(s.totalInteractionsN) + ", mean length " +
