@@ -174,8 +174,8 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
     bool coarse = radius * view.pixelsPerUnit(view.toView(body.position).z) < kCoarseBelowPixels;
     if (quality_ >= 3) {
         Vec3 ground = body.position + body.rotation * Vec3::scale(figure.shadowAt, body.scale);
-        drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize), {ground, Quat{}, {1, 1, 1}}, {}, {},
-                 {0, 0, 0, 0.35f}, view, target);
+        drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize, coarse), {ground, Quat{}, {1, 1, 1}},
+                 {}, {}, {0, 0, 0, 0.35f}, view, target);
     }
     target.setMark(markOf(&figure));
     for (const Figure::DrawnPart& p : parts)
