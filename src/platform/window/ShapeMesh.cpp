@@ -7,9 +7,9 @@ namespace wf {
 namespace {
 
 // Around the vertical axis, and rings from a dome's equator to its pole (sphere, capsule end),
-// for the full and the coarse mesh.
-constexpr int kSegments = 20, kCoarseSegments = 10;
-constexpr int kSphereSteps = 6, kCapsuleSteps = 5, kCoarseSteps = 3;
+// for the full, the coarse and the tiny mesh.
+constexpr int kSegments = 20, kCoarseSegments = 10, kTinySegments = 6;
+constexpr int kSphereSteps = 6, kCapsuleSteps = 5, kCoarseSteps = 3, kTinySteps = 2;
 
 void addQuad(ShapeMesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -85,10 +85,15 @@ void addDome(std::vector<Ring>& rings, float baseY, float height, bool up, int s
 
 }  // namespace
 
-ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size, bool coarse) {
+ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size, Detail detail) {
     ShapeMesh m;
     Vec3 h = size * 0.5f;
-    const int segments = coarse ? kCoarseSegments : kSegments;
+    const int segments = detail == Detail::Full     ? kSegments
+                         : detail == Detail::Coarse ? kCoarseSegments
+                                                    : kTinySegments;
+    auto domeSteps = [detail](int full) {
+        return detail == Detail::Full ? full : detail == Detail::Coarse ? kCoarseSteps : kTinySteps;
+    };
     switch (kind) {
         case ShapeKind::Box:
             buildBox(m, h);
@@ -98,7 +103,7 @@ ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size, bool coarse) {
             m.doubleSided = true;
             break;
         case ShapeKind::Sphere: {
-            const int steps = coarse ? kCoarseSteps : kSphereSteps;
+            const int steps = domeSteps(kSphereSteps);
             std::vector<Ring> rings;
             addDome(rings, 0, h.y, false, steps);
             rings.pop_back();  // the equator is the first ring of the upper dome too
@@ -116,7 +121,7 @@ ShapeMesh ShapeMesh::build(ShapeKind kind, Vec3 size, bool coarse) {
         case ShapeKind::Capsule: {
             // The ends are half-ellipsoids as tall as the narrower radius (at most half the
             // height).
-            const int steps = coarse ? kCoarseSteps : kCapsuleSteps;
+            const int steps = domeSteps(kCapsuleSteps);
             float cap = std::min({h.x, h.z, h.y});
             float body = h.y - cap;
             std::vector<Ring> rings;

@@ -20,8 +20,10 @@ struct ShapeMesh {
     std::vector<std::uint32_t> indices;  // three per triangle
     bool doubleSided = false;            // planes are seen from both sides
 
-    // `coarse` halves the facets of the round kinds, for things drawn small.
-    static ShapeMesh build(ShapeKind kind, Vec3 size, bool coarse = false);
+    // How finely the round kinds are faceted: Coarse halves the facets, for things drawn small;
+    // Tiny keeps a few, for things a dozen pixels across (a crowd seen from afar).
+    enum class Detail { Full, Coarse, Tiny };
+    static ShapeMesh build(ShapeKind kind, Vec3 size, Detail detail = Detail::Full);
 };
 
 }  // namespace wf

@@ -17,8 +17,9 @@ namespace {
 const Vec3 kSun = Vec3{-0.35f, 0.85f, -0.4f}.normalized();
 constexpr float kAmbient = 0.55f;
 constexpr float kDiffuse = 0.45f;
-// A figure whose reach spans fewer pixels than this is drawn with coarse meshes.
-constexpr float kCoarseBelowPixels = 70;
+// A figure whose reach spans fewer pixels than this is drawn with coarse meshes, and with tiny
+// ones below the second (a town's crowd from above).
+constexpr float kCoarseBelowPixels = 70, kTinyBelowPixels = 20;
 // How far (as a share of the distance) a part must stand before another of the same figure for
 // a line between them.
 constexpr float kCrease = 0.01f;
@@ -55,11 +56,11 @@ Camera* WorldRenderer::viewingCamera(const std::vector<Scene*>& scenes) {
     return best;
 }
 
-const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size, bool coarse) {
-    auto key =
-        std::make_tuple(static_cast<int>(kind) * 2 + (coarse ? 1 : 0), size.x, size.y, size.z);
+const ShapeMesh& WorldRenderer::mesh(ShapeKind kind, Vec3 size, ShapeMesh::Detail detail) {
+    auto key = std::make_tuple(static_cast<int>(kind) * 3 + static_cast<int>(detail), size.x,
+                               size.y, size.z);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, ShapeMesh::build(kind, size, coarse)).first;
+    if (it == meshes_.end()) it = meshes_.emplace(key, ShapeMesh::build(kind, size, detail)).first;
     return it->second;
 }
 
@@ -170,17 +171,20 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
         reach = std::max(reach, p.position.magnitude() + 0.5f * p.size.magnitude());
     float radius = reach * largest(body.scale);
     if (!view.mayShow(body.position, radius)) return;
-    // Small on the picture, the round parts need only half their facets.
-    bool coarse = radius * view.pixelsPerUnit(view.toView(body.position).z) < kCoarseBelowPixels;
+    // Small on the picture, the round parts need fewer facets.
+    const float across = radius * view.pixelsPerUnit(view.toView(body.position).z);
+    const ShapeMesh::Detail detail = across < kTinyBelowPixels     ? ShapeMesh::Detail::Tiny
+                                     : across < kCoarseBelowPixels ? ShapeMesh::Detail::Coarse
+                                                                   : ShapeMesh::Detail::Full;
     if (quality_ >= 3) {
         Vec3 ground = body.position + body.rotation * Vec3::scale(figure.shadowAt, body.scale);
-        drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize, coarse), {ground, Quat{}, {1, 1, 1}},
+        drawMesh(mesh(ShapeKind::Sphere, figure.shadowSize, detail), {ground, Quat{}, {1, 1, 1}},
                  {}, {}, {0, 0, 0, 0.35f}, view, target);
     }
     target.setMark(markOf(&figure));
     for (const Figure::DrawnPart& p : parts)
         if (p.color.a > 0)
-            drawMesh(mesh(p.kind, p.size, coarse), body, p.position, p.rotation, p.color, view,
+            drawMesh(mesh(p.kind, p.size, detail), body, p.position, p.rotation, p.color, view,
                      target);
     target.setMark(0);
 }

@@ -61,7 +61,8 @@ private:
         Quat rotation;
         Vec3 scale;
     };
-    const ShapeMesh& mesh(ShapeKind kind, Vec3 size, bool coarse = false);
+    const ShapeMesh& mesh(ShapeKind kind, Vec3 size,
+                          ShapeMesh::Detail detail = ShapeMesh::Detail::Full);
     std::uint8_t markOf(const Figure* figure);
     static const Figure* wornBy(const GameObject& object);
     void pushLabel(const std::string& text, Vec3 at, float size, Color color,
