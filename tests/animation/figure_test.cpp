@@ -197,14 +197,16 @@ TEST_F(FigureTest, PaintsFromItsMaterialAndFlashes) {
 
 }  // namespace
 
-TEST_F(FigureTest, FindsAnAnimatorAddedAfterItWoke) {
-    // A town citizen: the figure comes with the template, the animator with the agent's set-up.
+TEST_F(FigureTest, FindsAnAnimatorAddedAfterItWokeAndPosesWhenFirstAsked) {
+    // A town citizen: the figure comes with the template, the animator with the agent's set-up;
+    // without a window it is posed only once asked, and then as the animator has it now.
     GameObject& walker = engine.scene().createObject("Walker");
     GameObject& body = engine.scene().createObject("Body", &walker.transform());
     auto* late = body.addComponent<Figure>();
     late->model = model();
     late->states = {"Strike=reach"};
     late->blendSeconds = 0;
+    late->lazyWithoutWindow = true;
     engine.frame();
     auto* a = walker.addComponent<Animator>();
     a->setController(controller);

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace wf {
@@ -35,7 +36,8 @@ void Figure::describe(TypeBuilder<Figure>& t) {
         .field("labelColor", &Figure::labelColor)
         .field("labelSize", &Figure::labelSize)
         .field("shadowAt", &Figure::shadowAt)
-        .field("shadowSize", &Figure::shadowSize);
+        .field("shadowSize", &Figure::shadowSize)
+        .field("lazyWithoutWindow", &Figure::lazyWithoutWindow);
 }
 
 void Figure::awake() {
@@ -91,6 +93,7 @@ void Figure::hold(const std::string& pose) {
 }
 
 void Figure::lateUpdate() {
+    if (lazyWithoutWindow && !read_ && gameObject().scene().engine().config().headless) return;
     pose();
 }
 
@@ -174,11 +177,13 @@ void Figure::pose() {
 }
 
 const std::vector<Figure::DrawnPart>& Figure::parts() {
+    read_ = true;
     pose();
     return drawn_;
 }
 
 bool Figure::anchor(std::string_view name, Vec3& position, Quat& rotation) {
+    read_ = true;
     pose();
     if (!model) return false;
     auto it = model->anchors.find(name);

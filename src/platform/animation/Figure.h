@@ -67,6 +67,9 @@ public:
     // feet meet the ground (object space) and the shadow's size.
     Vec3 shadowAt{0, -0.9f, 0};
     Vec3 shadowSize{1.3f, 0.04f, 0.9f};
+    // Without a window, pose only once something asks for the parts or an anchor (a town's
+    // crowd is simulated far more often than it is looked at). Posing then goes on every frame.
+    bool lazyWithoutWindow = false;
 
 private:
     struct Mapping {
@@ -84,6 +87,7 @@ private:
     size_t parsedStates_ = 0, parsedFlags_ = 0;
     std::vector<float> flagWeights_;
     long long posedFrame_ = -1;
+    bool read_ = false;  // parts or an anchor were asked for
     int lastState_ = 0;
     FigureModel::Sample from_, last_;
     float eased_ = 1;  // 0..1 of the ease from `from_`
