@@ -29,7 +29,7 @@ namespace {
 
 constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
 constexpr wf::Color kPanel{0.05f, 0.06f, 0.08f, 0.85f};
-constexpr wf::Color kInk{0.95f, 0.95f, 0.92f, 1};
+constexpr wf::Color kInk{1, 1, 1, 1};  // plain white: the software blit skips the tinting
 constexpr wf::Color kFaint{0.7f, 0.72f, 0.75f, 1};
 // The plots' inner area, canvas pixels.
 constexpr float kPlotWidth = 360, kPlotHeight = 70;
