@@ -149,6 +149,19 @@ TEST_F(CrowdViewTest, AClickInspectsTheCitizenUnderTheCursor) {
     EXPECT_EQ(view->inspected(), -1);
 }
 
+TEST_F(CrowdViewTest, AClickOnTheViewsOwnPanelsPicksNobodyBehindThem) {
+    // Drawn at the top left, under the legend.
+    GajoCitizen* hidden = person({-30, 0, 16}, {1, 0, 0});
+    frame();
+    const auto at = view->windowPixelOf(*hidden);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_LT(at->x, 250);
+    ASSERT_GT(at->y, 560);
+    EXPECT_EQ(view->citizenAt(*at), hidden);
+    clickAt(*at);
+    EXPECT_EQ(view->inspected(), -1);
+}
+
 TEST(CrowdViewPick, TheNearestBodyDrawnWithinReachIsPicked) {
     // Looking along +z from the origin: a point straight ahead is drawn at the middle.
     const wf::CameraView eye({0, 0, 0}, wf::Quat::identity(), 60, 800, 600);
