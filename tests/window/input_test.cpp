@@ -267,7 +267,8 @@ TEST_F(WindowInputTest, ARecordedPlayReplaysOnTheSameFrames) {
               "0.083333 axis Horizontal 0.5\n"
               "0.083333 button-down Jump\n"
               "0.100000 button-up Jump\n"
-              "0.116667 axis Horizontal 0\n");
+              "0.116667 axis Horizontal 0\n"
+              "0.133333 quit\n");  // the last frame played
 
     std::string error;
     auto script = ScriptedInput::parse(file.str(), "recording", error);
@@ -278,8 +279,9 @@ TEST_F(WindowInputTest, ARecordedPlayReplaysOnTheSameFrames) {
     GameObject& play = replay.scene().createObject("Play", &canvasCopy.transform());
     play.addComponent<Button>()->onClick.push_back(OpBinding{copyTarget, "Hit", {}});
     replay.service<wf::Input>().setScript(std::move(script));
+    // Run as long as the file lets it: the quit ends it on the recording's last frame.
     std::vector<std::string> replayed;
-    for (size_t i = 0; i < played.size(); ++i) {
+    while (!replay.quitRequested() && replayed.size() < 10 * played.size()) {
         replay.frame();
         replayed.push_back(trace(replay, *copyTarget));
     }

@@ -33,6 +33,9 @@ InputRecorder::InputRecorder(Engine& engine, WindowInput& window, std::ostream& 
 }
 
 InputRecorder::~InputRecorder() {
+    // The play ends after the last frame it ran: a replay given more seconds stops there too,
+    // so it ends on the same frame and leaves the same state.
+    write(engine_.time().realtime, "quit", "");
     window_.setClickHandler(nullptr);
     Input& input = engine_.service<Input>();
     input.setRecorder(nullptr);

@@ -13,7 +13,8 @@ class WindowInput;
 // through a script at the start of the next frame rather than between frames, where a replay
 // presses them too; with frames of the headless length (Engine::frame()) and loads that wait
 // (Engine::Config::waitForLoads), a headless run of the file with the same seed sees the same
-// frames. Lives as long as the window runs.
+// frames. Lives as long as the window runs; when it goes, the file ends with a quit at the clock
+// of the last frame played.
 class InputRecorder {
 public:
     InputRecorder(Engine& engine, WindowInput& window, std::ostream& out);
