@@ -160,11 +160,19 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
 namespace {
 
 // A component with an `update` of its own signature beside the hook does not override the hook.
+// The hiding is the point here, so the compiler's warning about it is silenced for this class.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class Stepper : public Component {
 public:
     void update(float dt) { total += dt; }
     float total = 0;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // An overload set of the hook name still works (and counts as overriding).
 class Both : public Component {

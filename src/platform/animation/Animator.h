@@ -123,7 +123,9 @@ public:
     // controller had just been assigned.
     void rebind();
     // Advances by `deltaTime` game seconds now (0: carry out requests and transitions whose
-    // conditions hold without moving time), then moves the body as a frame would.
+    // conditions hold without moving time), then moves the body as a frame would. The frame hook
+    // of the same name stays in view beside it.
+    using Component::update;
     void update(float deltaTime);
 
     // Motion proposed by the last update, in world space.
