@@ -206,6 +206,18 @@ TEST_F(ResultsTest, FailurePanelsByMode) {
     }
 }
 
+// The career's failure panel ends a farm mission whose clock ran out as well as a fight lost or
+// given up (both write the same "TimesUp"), so its title must not tell of a knock-out.
+TEST_F(ResultsTest, CareerFailureTitleFitsATimeOut) {
+    wf::Prefs::setInt("TimesUp", 2);
+    open();
+    h.seconds(1.0f);
+    ASSERT_EQ(grownPanels(), std::set<std::string>{"Canvas/LevelFail"});
+    std::string title = h.get<wf::Text>("Canvas/LevelFail/Title")->text;
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(title.find("Knocked"), std::string::npos) << title;
+}
+
 TEST_F(ResultsTest, ButtonsLeadOn) {
     struct Case {
         const char* button;
