@@ -19,38 +19,42 @@ int runHeadless(const GameOptions& options) {
     wf::Prefs::bind(store.get());
 
     registerGameTypes();
-    wf::Engine engine;
-    installEngineSystems(engine);
-    startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
-    std::string scene = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
-
-    // Scripted input: the given file, else the scene's own demo script when it has one.
-    auto inputFile = options.inputFile;
-    if (!inputFile && !scene.empty()) {
-        auto demo = engine.config().assetsDir / "input" / (scene + ".txt");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(demo, ec)) inputFile = demo;
-    }
-    if (inputFile) {
-        std::string error;
-        auto script = wf::ScriptedInput::load(*inputFile, error);
-        if (!script) {
-            wf::Log::error(error);
-            wf::Prefs::bind(nullptr);
-            return 2;
-        }
-        wf::Log::info("Playing scripted input " + inputFile->string());
-        engine.service<wf::Input>().setScript(std::move(script));
-    }
-
     int code = 0;
-    if (scene.empty()) {
-        wf::Log::error("There is no scene to run: the scene list is empty");
-        code = 1;
-    } else if (!engine.scenes().loadNow(scene)) {
-        code = 1;
-    } else {
-        engine.runSeconds(options.seconds);
+    {
+        // The engine goes before the store is let go: its scenes unload into a bound store, so
+        // what they commit on the way out (a coin count still running) is saved.
+        wf::Engine engine;
+        installEngineSystems(engine);
+        startAdNetworks(engine, wf::DataFolders::storeFile(options.dataDir).parent_path());
+        std::string scene = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
+
+        // Scripted input: the given file, else the scene's own demo script when it has one.
+        auto inputFile = options.inputFile;
+        if (!inputFile && !scene.empty()) {
+            auto demo = engine.config().assetsDir / "input" / (scene + ".txt");
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(demo, ec)) inputFile = demo;
+        }
+        if (inputFile) {
+            std::string error;
+            auto script = wf::ScriptedInput::load(*inputFile, error);
+            if (!script) {
+                wf::Log::error(error);
+                wf::Prefs::bind(nullptr);
+                return 2;
+            }
+            wf::Log::info("Playing scripted input " + inputFile->string());
+            engine.service<wf::Input>().setScript(std::move(script));
+        }
+
+        if (scene.empty()) {
+            wf::Log::error("There is no scene to run: the scene list is empty");
+            code = 1;
+        } else if (!engine.scenes().loadNow(scene)) {
+            code = 1;
+        } else {
+            engine.runSeconds(options.seconds);
+        }
     }
     wf::Prefs::bind(nullptr);
     return code;

@@ -40,5 +40,31 @@ TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
     StaticVariables::islevellocked = false;
 }
 
+// A run that ends while the results screen still counts a reward up: the count is committed as
+// the scene goes, into the store the run was playing on.
+TEST(HeadlessPlay, ARunEndingDuringACoinCountKeepsTheCoins) {
+    StaticVariables::reset();
+    StaticVariables::LevelCounter = 1;
+    StaticVariables::islevellocked = false;
+    TempDir dir;
+    {
+        auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
+        store->setInt("LevelSuccess", 1);
+        store->setInt("ToatlEarning", 60);
+    }
+    GameOptions options;
+    options.headless = true;
+    options.scene = "GameOver";
+    options.seconds = 0.1f;  // the count of a reward takes longer
+    options.dataDir = dir.path();
+    LogCapture log;
+    ASSERT_EQ(runHeadless(options), 0);
+
+    auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
+    EXPECT_EQ(store->getInt("ToatlEarning"), 1060);
+    EXPECT_EQ(store->getInt("UnlockedLevels"), 1) << "the level advanced with it";
+    StaticVariables::LevelCounter = 1;
+}
+
 }  // namespace
 }  // namespace wf::test
