@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ads/AdMob.h"
 #include "ads/AdsInitializer.h"
 #include "platform/adsdk/AdDisplay.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -225,6 +227,19 @@ TEST_F(LayoutTest, ShippedScenesKeepButtonsApartAndTextsInside) {
             for (GameObject* m : modal) m->setActive(true);
             game.frames(1);
         }
+    }
+}
+
+// Coins can grow large (a results screen's video doubles the balance, as often as it is
+// watched): every screen's coin display keeps the largest balance inside its box.
+TEST_F(LayoutTest, CoinDisplaysHoldTheLargestBalance) {
+    for (const std::string& name : shippedScenes(game.engine().config().assetsDir)) {
+        SCOPED_TRACE(name);
+        Prefs::setInt("ToatlEarning", std::numeric_limits<int>::max());
+        Prefs::setInt("Firsttimeshow", 1);  // the menu's first-run dialog would cover its coins
+        ASSERT_TRUE(game.load(name));
+        game.frames(2);
+        check(name + " with the largest balance", nullptr);
     }
 }
 
