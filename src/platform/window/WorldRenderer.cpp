@@ -102,7 +102,7 @@ void WorldRenderer::render(const CameraView& view, const std::vector<Scene*>& sc
         }
     }
     // An ink line round every figure, about a 360th of the picture's height thick.
-    // Depth keys of a perspective view are 1 / distance: a crease where one part stands some 3 %
+    // Depth keys of a perspective view are 1 / distance: a crease where one part stands about 1 %
     // of the distance before the next.
     if (outlines)
         target.outline(kOutlineInk, 0.8f, std::max(1, (target.height() + 180) / 360),
@@ -166,10 +166,13 @@ void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterize
               view);
     // A figure wholly off the picture costs only its posing.
     const auto& parts = figure.parts();
-    float reach = figure.shadowAt.magnitude() + 0.5f * figure.shadowSize.magnitude();
+    float reach = 0;
     for (const Figure::DrawnPart& p : parts)
         reach = std::max(reach, p.position.magnitude() + 0.5f * p.size.magnitude());
-    float radius = reach * largest(body.scale);
+    // The shadow sits at a scaled place but keeps its own size.
+    float radius =
+        std::max(reach * largest(body.scale), Vec3::scale(figure.shadowAt, body.scale).magnitude() +
+                                                  0.5f * figure.shadowSize.magnitude());
     if (!view.mayShow(body.position, radius)) return;
     // Small on the picture, the round parts need fewer facets.
     const float across = radius * view.pixelsPerUnit(view.toView(body.position).z);
