@@ -25,7 +25,7 @@ struct Worker {
     std::shared_ptr<wf::AnimationClip> animationTransaction;
 
 private:
-    bool isWalkingAgent = false;  // not used at run time
+    [[maybe_unused]] bool isWalkingAgent = false;  // not used at run time
 };
 
 }  // namespace Crowd
