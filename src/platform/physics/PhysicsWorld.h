@@ -1,6 +1,9 @@
 #pragma once
 // Internal to the physics service: the Bullet world and the proxies tying our components to
 // Bullet objects. Only the physics sources include this; public headers never do.
+// The world's sources go by what they do: PhysicsWorld.cpp (the Bullet objects and what the
+// parts share), PhysicsWorldRegistration.cpp, PhysicsWorldBuilding.cpp, PhysicsWorldStepping.cpp,
+// PhysicsWorldContacts.cpp (trigger contacts) and PhysicsWorldQueries.cpp.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -32,6 +35,16 @@ inline Vec3 toWf(const btVector3& v) {
 inline Quat toWf(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
+inline btTransform makeTransform(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
+
+// Shapes and casts never get thinner than this.
+constexpr float kMinExtent = 1.0e-3f;
+
+// World pose of a collider's volume: the centre offset goes through the object's scale.
+void volumePose(const Collider& c, Vec3& pos, Quat& rot);
+bool frozen(const Rigidbody& rb, unsigned flag);
 
 // Broadphase groups: static things never pair with static things, triggers pair with all.
 enum FilterGroup : int {
@@ -193,7 +206,6 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     bool anyDirty_ = false;
     bool unloading_ = false;
-    bool delivering_ = false;
 };
 
 }  // namespace physics_detail

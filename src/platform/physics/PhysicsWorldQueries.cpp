@@ -1,0 +1,214 @@
+#include <algorithm>
+
+#include "platform/objects/GameObject.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace wf::physics_detail {
+
+namespace {
+
+constexpr float kMaxQueryDistance = 1.0e5f;  // longer casts lose all precision in float
+
+}  // namespace
+
+ColliderProxy* PhysicsWorld::proxyOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() == kUserCollider) return static_cast<ColliderProxy*>(o->getUserPointer());
+    if (o->getUserIndex() == kUserBody) {
+        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->members.size()))
+            return b->members[childIndex];
+        return b->members.size() == 1 ? b->members[0] : nullptr;
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::accepts(const ColliderProxy& c, std::uint32_t mask, bool triggers) {
+    if (c.trigger && !triggers) return false;
+    return (LayerMask::bit(c.object->layer()) & mask) != 0;
+}
+
+bool PhysicsWorld::mayHit(const btCollisionObject* o, std::uint32_t mask, bool triggers) const {
+    if (o->getUserIndex() == kUserCollider) {
+        // Unfiltered queries, the usual kind, need not look at the object at all.
+        if (mask == Physics::kAllLayers && triggers) return true;
+        return accepts(*static_cast<const ColliderProxy*>(o->getUserPointer()), mask, triggers);
+    }
+    if (o->getUserIndex() == kUserBody)
+        return !static_cast<const BodyProxy*>(o->getUserPointer())->members.empty();
+    return false;
+}
+
+namespace {
+
+// Every query callback filters the same way: by layer mask and by whether triggers count.
+template <class Callback>
+struct FilteredHits : Callback {
+    const PhysicsWorld& world;
+    std::uint32_t mask;
+    bool triggers;
+
+    FilteredHits(const PhysicsWorld& w, std::uint32_t m, bool t) : world(w), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
+                            triggers);
+    }
+    // The collider behind a reported shape, or null when this query does not want it.
+    ColliderProxy* wanted(const btCollisionObject* o, int childIndex) const {
+        ColliderProxy* c = world.proxyOf(o, childIndex);
+        return c && PhysicsWorld::accepts(*c, mask, triggers) ? c : nullptr;
+    }
+};
+
+int childOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool normalInWorld) {
+    return normalInWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
+struct AllRayHits : FilteredHits<btCollisionWorld::RayResultCallback> {
+    struct Hit {
+        ColliderProxy* c;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    using FilteredHits::FilteredHits;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (ColliderProxy* c = wanted(r.m_collisionObject, childOf(r.m_localShapeInfo)))
+            hits.push_back({c, r.m_hitFraction,
+                            worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld)});
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep looking: we want every hit
+    }
+};
+
+struct AllSweepHits : FilteredHits<btCollisionWorld::ConvexResultCallback> {
+    struct Hit {
+        ColliderProxy* c;
+        float fraction;
+        btVector3 point, normal;
+    };
+    std::vector<Hit> hits;
+
+    using FilteredHits::FilteredHits;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (ColliderProxy* c = wanted(r.m_hitCollisionObject, childOf(r.m_localShapeInfo)))
+            hits.push_back(
+                {c, r.m_hitFraction, r.m_hitPointLocal,
+                 worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld)});
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapHits : FilteredHits<btCollisionWorld::ContactResultCallback> {
+    const btCollisionObject* probe;
+    std::vector<ColliderProxy*>& out;
+
+    OverlapHits(const PhysicsWorld& w, const btCollisionObject* p, std::uint32_t m, bool t,
+                std::vector<ColliderProxy*>& o)
+        : FilteredHits(w, m, t), probe(p), out(o) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* o =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (ColliderProxy* c = wanted(o, firstIsProbe ? index1 : index0)) out.push_back(c);
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::finishHits(std::vector<RawHit>& raw) const {
+    std::stable_sort(raw.begin(), raw.end(), [](const RawHit& x, const RawHit& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.c->serial < y.c->serial;
+    });
+    std::vector<RaycastHit> out;
+    out.reserve(raw.size());
+    std::vector<std::uint64_t> seen;
+    for (const RawHit& h : raw) {
+        // A convex volume is entered once; a second report of it is the same surface.
+        if (std::find(seen.begin(), seen.end(), h.c->serial) != seen.end()) continue;
+        seen.push_back(h.c->serial);
+        out.push_back({h.point, h.normal, h.distance, h.c->collider});
+    }
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t mask, QueryTriggers triggers) {
+    flush();
+    Vec3 dir = direction.normalized();
+    float len = std::min(maxDistance, kMaxQueryDistance);
+    if (dir == Vec3{} || !(len > 0)) return {};
+    btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+    AllRayHits cb(*this, mask, triggers == QueryTriggers::Collide);
+    world_->rayTest(from, to, cb);
+    std::vector<RawHit> raw;
+    raw.reserve(cb.hits.size());
+    for (auto& h : cb.hits) {
+        float d = h.fraction * len;
+        raw.push_back({h.c, d, origin + dir * d, toWf(h.normal.normalized())});
+    }
+    return finishHits(raw);
+}
+
+void PhysicsWorld::overlapProxies(Vec3 center, float radius, std::uint32_t mask, bool triggers,
+                                  std::vector<ColliderProxy*>& out) {
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(makeTransform(center, Quat::identity()));
+    OverlapHits cb(*this, &probe, mask, triggers, out);
+    world_->contactTest(&probe, cb);
+    std::sort(out.begin(), out.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->serial < y->serial; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                                    float maxDistance, std::uint32_t mask,
+                                                    QueryTriggers triggers) {
+    flush();
+    bool withTriggers = triggers == QueryTriggers::Collide;
+    Vec3 dir = direction.normalized();
+    float len = std::min(maxDistance, kMaxQueryDistance);
+    std::vector<ColliderProxy*> inside;
+    overlapProxies(origin, radius, mask, withTriggers, inside);
+    std::vector<RawHit> raw;
+    for (ColliderProxy* c : inside) raw.push_back({c, 0.0f, origin, -dir});
+    if (dir == Vec3{} || !(len > 0)) return finishHits(raw);
+
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    AllSweepHits cb(*this, mask, withTriggers);
+    world_->convexSweepTest(&sphere, makeTransform(origin, Quat::identity()),
+                            makeTransform(origin + dir * len, Quat::identity()), cb, 0);
+    for (auto& h : cb.hits) {
+        if (std::binary_search(inside.begin(), inside.end(), h.c,
+                               [](const ColliderProxy* x, const ColliderProxy* y) {
+                                   return x->serial < y->serial;
+                               }))
+            continue;
+        raw.push_back({h.c, h.fraction * len, toWf(h.point), toWf(h.normal.normalized())});
+    }
+    return finishHits(raw);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                                   QueryTriggers triggers) {
+    flush();
+    std::vector<ColliderProxy*> found;
+    overlapProxies(center, radius, mask, triggers == QueryTriggers::Collide, found);
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (ColliderProxy* c : found) out.push_back(c->collider);
+    return out;
+}
+
+}  // namespace wf::physics_detail
