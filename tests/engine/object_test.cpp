@@ -153,6 +153,18 @@ TEST(RandomTest, RangesAndSeeding) {
     EXPECT_EQ(Random::range(0, 1000), b);
 }
 
+TEST(RandomTest, AStateTakenUpAgainRepeatsTheSequenceFromThere) {
+    Random::seed(3);
+    Random::value();
+    const std::string mark = Random::state();
+    std::vector<float> first{Random::value(), Random::value(), Random::value()};
+    EXPECT_TRUE(Random::setState(mark));
+    EXPECT_EQ((std::vector<float>{Random::value(), Random::value(), Random::value()}), first);
+    const std::string here = Random::state();
+    EXPECT_FALSE(Random::setState("not a state"));
+    EXPECT_EQ(Random::state(), here) << "a text that does not read moves nothing";
+}
+
 }  // namespace
 
 namespace {

@@ -72,6 +72,15 @@ void Log::removeSink(int id) {
     s.sinks.erase(id);
 }
 
+std::vector<int> Log::sinkIds() {
+    auto& s = sinks();
+    std::lock_guard lock(s.mutex);
+    std::vector<int> ids;
+    ids.reserve(s.sinks.size());
+    for (auto& [id, sink] : s.sinks) ids.push_back(id);
+    return ids;
+}
+
 StdoutLogSink::StdoutLogSink()
     : id_(Log::addSink([](const LogLine& line) {
           std::fprintf(stdout, "[%s] %s\n", toString(line.level).data(), line.text.c_str());

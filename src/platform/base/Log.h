@@ -32,6 +32,8 @@ public:
     // Returns an id for removeSink. With no sink registered, lines go to standard error.
     static int addSink(Sink sink);
     static void removeSink(int id);
+    // The ids of the sinks registered now, in registration order.
+    static std::vector<int> sinkIds();
 };
 
 // Prints every line to standard output as "[level] text", one per line.

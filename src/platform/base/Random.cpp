@@ -1,6 +1,7 @@
 #include "platform/base/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace wf {
 namespace {
@@ -49,6 +50,20 @@ Vec2 Random::insideUnitCircle() {
 
 void Random::seed(std::uint64_t seed) {
     engine().seed(seed);
+}
+
+std::string Random::state() {
+    std::ostringstream out;
+    out << engine();
+    return out.str();
+}
+
+bool Random::setState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937_64 e;
+    if (!(in >> e)) return false;
+    engine() = e;
+    return true;
 }
 
 }  // namespace wf

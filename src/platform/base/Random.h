@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Math.h"
 
@@ -21,6 +22,10 @@ public:
 
     // Runner only: restarts the sequence from `seed`.
     static void seed(std::uint64_t seed);
+    // Where the sequence stands, as text, and a return to such a point (tests, replays); a
+    // text that does not read leaves the sequence where it is and returns false.
+    static std::string state();
+    static bool setState(const std::string& state);
 };
 
 }  // namespace wf
