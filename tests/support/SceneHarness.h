@@ -13,12 +13,15 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 
 namespace wf::test {
 
 // Drives the game frame by frame for tests: its own engine, a fresh progress store in a
-// temporary folder, a seeded random source and a capture of the log.
+// temporary folder, a seeded random source and a capture of the log. What the game changes of
+// the process-wide values (the static values, the crowd, the ad networks, ...) is put back when
+// the harness goes (after its engine).
 class SceneHarness {
 public:
     struct Options {
@@ -62,6 +65,7 @@ public:
     std::string sceneName() { return engine_->scenes().activeSceneName(); }
 
 private:
+    ProcessGuard guard_;  // first: it puts the values back after everything else has gone
     TempDir dataDir_;
     std::unique_ptr<PreferenceStore> store_;
     LogCapture log_;
