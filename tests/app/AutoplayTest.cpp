@@ -13,14 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "core/StaticVariables.h"
-#include "crowd/population/CitizenFactory.h"
-#include "crowd/population/Global.h"
-#include "platform/adsdk/AdDisplay.h"
-#include "platform/adsdk/PlacementAdNetwork.h"
-#include "platform/adsdk/UnitAdNetwork.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 #include "whiskerfield/Autoplay.h"
 
@@ -29,17 +24,7 @@ namespace {
 // One autoplay run in a fresh data folder, from the process state a new game starts with.
 std::string play(AutoplayOptions::Mode mode, std::uint64_t seed, double minutes,
                  const std::filesystem::path& dataDir) {
-    StaticVariables::LevelCounter = 1;
-    StaticVariables::islevellocked = false;
-    StaticVariables::selectedRooster = 0;
-    StaticVariables::soldierscount = 0;
-    StaticVariables::enemy1attack = false;
-    wf::adsdk::PlacementAdNetwork::instance().reset();
-    wf::adsdk::UnitAdNetwork::instance().reset();
-    wf::adsdk::AdDisplay::global().clear();
-    // The town's population is process-wide: a fresh process has none.
-    Crowd::CitizenFactory::resetAll();
-    Crowd::Global::resetAll();
+    wf::test::ProcessGuard fresh;  // every test starts from those values; the run's go with it
     GameOptions game;
     game.headless = true;
     game.seed = seed;

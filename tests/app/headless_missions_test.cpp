@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 #include "whiskerfield/GameRunner.h"
 #include "whiskerfield/PrefsCommand.h"
@@ -60,6 +61,7 @@ TEST(HeadlessMissions, ShippedFarmScriptsPlayTheirMissions) {
     const auto inputs = wf::Engine().config().assetsDir / "input";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
+        wf::test::ProcessGuard fresh;  // each run from a new process's values
         wf::test::TempDir dir;
         std::ostringstream out, err;
         for (auto [key, value] : c.before)

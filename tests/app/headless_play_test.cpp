@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/StaticVariables.h"
 #include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogMatchers.h"
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 #include "whiskerfield/GameRunner.h"
+
+using wf::test::HasLine;
 
 namespace wf::test {
 namespace {
@@ -12,9 +15,7 @@ namespace {
 // `whiskerfield --headless` with no scene and no input: the boot scene and its demo script, from
 // launch through the title and the menu into a fight, a give-up, and home twice.
 TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
-    StaticVariables::reset();
-    StaticVariables::LevelCounter = 1;
-    StaticVariables::islevellocked = false;
+    ProcessGuard guard;  // what the game's run leaves in the process goes with it
     TempDir dir;
     GameOptions options;
     options.headless = true;
@@ -27,7 +28,7 @@ TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
     EXPECT_EQ(log.countLevel(LogLevel::Error), 0) << "every scripted click found its button";
     for (const char* step : {"AssetsLoadingScript_Start", "Main_Menu_scene_Loading_from_TapToPlay",
                              "play3", "Pause", "gameover"})
-        EXPECT_TRUE(log.contains(step)) << step;
+        EXPECT_THAT(log, HasLine(step)) << step;
     EXPECT_EQ(log.count("notificationpush"), 3) << "the menu, home from the results, the title";
 
     auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
@@ -36,8 +37,6 @@ TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
     EXPECT_EQ(store->getInt("TimesUp"), 3) << "given up";
     EXPECT_EQ(store->getInt("LevelSuccess"), 0);
     EXPECT_EQ(store->getInt("ToatlEarning"), 0) << "a give-up pays nothing";
-    StaticVariables::LevelCounter = 1;
-    StaticVariables::islevellocked = false;
 }
 
 // A run that ends while the results screen still counts a reward up: the count is committed as

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 #include "whiskerfield/WindowRunner.h"
 
@@ -13,6 +14,7 @@ namespace wf::test {
 namespace {
 
 TEST(Screenshot, WritesTheLastFrameWithNoDisplayAtAll) {
+    ProcessGuard guard;  // the game's run leaves its ad networks initialised
     // As on a server: no display and no driver chosen, so the run must find the offscreen one.
     SDL_Quit();
     unsetenv("DISPLAY");

@@ -22,6 +22,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/ObjectTypes.h"
 #include "platform/objects/Scene.h"
+#include "support/ProcessGuard.h"
 
 namespace crowdtest {
 
@@ -38,22 +39,12 @@ protected:
         Crowd::CitizenFactory::listaGajos.clear();
         Crowd::CitizenFactory::listaProdutores.clear();
         Crowd::CitizenFactory::anchors_Production.clear();
-        Crowd::Global::hasProdutores = true;
-        Crowd::Global::normalDispatcherInterval = 0.5f;
-        Crowd::Global::whoIsBeingTracked = 0;
-        Crowd::Global::whatAmIDoing = Crowd::Actions::TypeOfActionBeingPerformed::NEPIA;
         for (wf::Vec3 p : {wf::Vec3{50, 0, 0}, wf::Vec3{-50, 0, 0}}) {
             auto& a = engine.scene().createObject("anchor");
             a.transform().setPosition(p);
             Crowd::CitizenFactory::anchors_Production.emplace_back(&a);
         }
     }
-    void TearDown() override {
-        Crowd::CitizenFactory::listaGajos.clear();
-        Crowd::CitizenFactory::listaProdutores.clear();
-        Crowd::CitizenFactory::anchors_Production.clear();
-    }
-
     // Genes 13-15 (what it seeks) and 10-12 (what it carries); everything else 0.
     static std::vector<int> genes(std::array<int, 3> carries, std::array<int, 3> seeks) {
         std::vector<int> g(42, 0);
@@ -111,6 +102,8 @@ protected:
         for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
     }
 
+    wf::test::ProcessGuard
+        guard;  // the lists, the settings and the template go back after the engine
     wf::Engine engine;
     int nextId = 0;
 };

@@ -6,6 +6,7 @@
 #include "crowd/minds/MarkovTemplate.h"
 #include "crowd/minds/TemplateMarkovProfessions.h"
 #include "platform/base/Log.h"
+#include "support/ProcessGuard.h"
 
 using namespace Crowd;
 
@@ -23,6 +24,7 @@ protected:
         for (auto& t : e.transicoes) out.push_back(t.destino);
         return out;
     }
+    wf::test::ProcessGuard guard;
 };
 
 TEST_F(MarkovTemplateTest, InitBuildsThirteenStatesWithTheirTransitionsAndWeights) {

@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/objects/Scene.h"
+#include "support/ProcessGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,8 +17,7 @@ using Crowd::CitizenFactory;
 
 class PopulationFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { CitizenFactory::resetAll(); }
-    void TearDown() override { CitizenFactory::resetAll(); }
+    wf::test::ProcessGuard guard;  // the factory's lists and settings, after the engine
     wf::Engine engine;
 };
 

@@ -75,7 +75,6 @@ protected:
         StaticVariables::selectedRooster = 0;
         h.addScene("Arena", buildArena);
     }
-    void TearDown() override { StaticVariables::selectedRooster = 0; }
     void start() { ASSERT_TRUE(h.load("Arena")); }
     bool shown(const std::string& model) { return h.object("Fighter/Body/" + model)->activeSelf(); }
     bool awake(int slot) { return h.object("Rival" + std::to_string(slot))->activeSelf(); }

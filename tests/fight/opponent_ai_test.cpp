@@ -44,10 +44,6 @@ protected:
         anim = ai->animator();
         h.frames(1);
     }
-    void TearDown() override {
-        StaticVariables::LevelCounter = 1;
-        StaticVariables::enemy1attack = false;
-    }
     // Puts the opponent at rest at that x (the pushes of earlier blows are dropped).
     void at(float x) {
         h.object("EnemyRooster")->transform().setPosition({x, 0, 0});

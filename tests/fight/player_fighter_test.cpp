@@ -56,7 +56,6 @@ protected:
         h.frames(2);
         entered.clear();
     }
-    void TearDown() override { StaticVariables::LevelCounter = 1; }
     bool volumeOn(const char* path) { return h.get<wf::CapsuleCollider>(path)->enabled(); }
     bool backInIdle() { return anim->currentStateInfo(0).isName("Idle"); }
     std::vector<std::string> strikesEntered() {

@@ -29,7 +29,6 @@ protected:
         box = h.get<AudioScript>("Main Camera");
         ASSERT_NE(box, nullptr);
     }
-    void TearDown() override { StaticVariables::soundsEnabled = true; }
     wf::HeadlessAudioBackend& audio() {
         return dynamic_cast<wf::HeadlessAudioBackend&>(h.engine().service<wf::AudioBackend>());
     }

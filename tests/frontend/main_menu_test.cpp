@@ -27,10 +27,6 @@ protected:
             h.addScene(name, [](wf::Scene&) {});
         h.engine().service<wf::Application>().setUrlOpener([](const std::string&) { return true; });
     }
-    void TearDown() override {
-        StaticVariables::LevelCounter = 1;
-        StaticVariables::islevellocked = false;
-    }
     void open() {
         ASSERT_TRUE(h.load("MainMenu"));
         h.frames(1);
@@ -174,7 +170,6 @@ protected:
     };
     void TearDown() override {
         for (const Page& p : kPages) unsetenv(LinkSettings::environmentName(p.page));
-        MainMenuTest::TearDown();
     }
     // Presses the page's button; the link opened, or "" when none was.
     std::string follow(const Page& p) {

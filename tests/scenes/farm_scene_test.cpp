@@ -38,11 +38,6 @@ protected:
         if (!h.engine().scenes().exists("PlayerSelection"))
             h.addScene("PlayerSelection", [](wf::Scene&) {});
     }
-    void TearDown() override {
-        wf::Time::setTimeScale(1);
-        wf::adsdk::PlacementAdNetwork::instance().setSettings(std::nullopt);
-        StaticVariables::LevelCounter = 1;
-    }
     void start(int mission, int coins) {
         StaticVariables::LevelCounter = mission;
         h.store().setInt("ToatlEarning", coins);

@@ -35,11 +35,6 @@ protected:
         h.store().setInt("Bet", 200);
         h.store().setInt("UnlockedLevels", 3);
     }
-    void TearDown() override {
-        wf::Time::setTimeScale(1);
-        wf::adsdk::PlacementAdNetwork::instance().setSettings(std::nullopt);
-        StaticVariables::LevelCounter = 1;
-    }
     void start() { ASSERT_TRUE(h.load(GetParam())); }
 
     float playerHealth() { return HealthBar::of(*h.object("PlayerCat"))->fillAmount(); }

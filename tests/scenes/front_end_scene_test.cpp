@@ -16,7 +16,6 @@ protected:
         StaticVariables::LevelCounter = 1;
         StaticVariables::islevellocked = false;
     }
-    void TearDown() override { SetUp(); }
     bool reaches(const char* scene, float seconds) {
         return h.runUntil([&] { return h.sceneName() == scene; }, seconds);
     }

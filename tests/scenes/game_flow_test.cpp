@@ -17,25 +17,12 @@
 
 namespace {
 
-void resetProcessValues() {
-    StaticVariables::LevelCounter = 1;
-    StaticVariables::islevellocked = false;
-    StaticVariables::selectedRooster = 0;
-    StaticVariables::enemy1attack = false;
-    wf::Time::setTimeScale(1);  // needs an engine
-}
-
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetProcessValues();
-        auto& network = wf::adsdk::PlacementAdNetwork::instance();
-        network.reset();
-        network.setSettings(wf::adsdk::PlacementAdNetwork::Settings{});  // never initialises
-    }
-    void TearDown() override {
-        wf::adsdk::PlacementAdNetwork::instance().setSettings(std::nullopt);
-        resetProcessValues();
+        // Never initialises (the harness puts the network back as it found it).
+        wf::adsdk::PlacementAdNetwork::instance().setSettings(
+            wf::adsdk::PlacementAdNetwork::Settings{});
     }
 
     bool shown(const std::string& path) {

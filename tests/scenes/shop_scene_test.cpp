@@ -32,12 +32,6 @@ protected:
         network.reset();
         network.setSettings(PlacementAdNetwork::Settings{});  // never initialises
     }
-    void TearDown() override {
-        PlacementAdNetwork::instance().reset();
-        PlacementAdNetwork::instance().setSettings(std::nullopt);
-        SetUp();
-        PlacementAdNetwork::instance().setSettings(std::nullopt);
-    }
     void open(const char* scene, int coins) {
         h.store().setInt("ToatlEarning", coins);
         // The roster is reached from the wheel, with the cat touched on the farm waiting.
