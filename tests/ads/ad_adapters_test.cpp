@@ -20,6 +20,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/store/Prefs.h"
+#include "support/LogMatchers.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -28,6 +29,7 @@ using wf::adsdk::AdSettings;
 using wf::adsdk::MainThreadQueue;
 using wf::adsdk::PlacementAdNetwork;
 using wf::adsdk::UnitAdNetwork;
+using wf::test::HasLine;
 using Outcome = AdSettings::ShowOutcome;
 
 void resetNetworks() {
@@ -76,11 +78,6 @@ protected:
     }
     int coins() { return wf::Prefs::getInt("ToatlEarning"); }
     int count(const std::string& line) { return h.log().count(line); }
-    bool logged(wf::LogLevel level, const std::string& text) {
-        for (const wf::LogLine& l : h.log().lines())
-            if (l.level == level && l.text == text) return true;
-        return false;
-    }
 
     wf::test::SceneHarness h;
     AdSettings settings;
@@ -164,7 +161,7 @@ TEST_F(AdAdaptersTest, EachKindLoadsOrLogsWhyNot) {
 TEST_F(AdAdaptersTest, AnInterstitialAskedBeforeAnyLoadGoesToThePlacementNetwork) {
     h.log().clear();
     admob->ShowIntersitialAd();
-    EXPECT_TRUE(logged(wf::LogLevel::Error, "Interstitial ad is not ready yet."));
+    EXPECT_THAT(h.log(), HasLine(wf::LogLevel::Error, "Interstitial ad is not ready yet."));
     settle();
     EXPECT_TRUE(h.log().contains("Ad show started: Interstitial_Android"));
     EXPECT_TRUE(h.log().contains("Ad show completed: Interstitial_Android COMPLETED"));
@@ -220,8 +217,9 @@ TEST_F(AdAdaptersTest, ARewardedVideoPaysOnlyWhenWatchedAndIsReplacedAfterItClos
             ASSERT_NE(admob->_rewardedAd, nullptr);
             EXPECT_NE(admob->_rewardedAd, shown);
         } else {
-            EXPECT_TRUE(logged(wf::LogLevel::Error,
-                               "Rewarded ad failed to show with error: The video did not play"));
+            EXPECT_THAT(h.log(),
+                        HasLine(wf::LogLevel::Error,
+                                "Rewarded ad failed to show with error: The video did not play"));
         }
     }
     wf::Prefs::setInt("ToatlEarning", 350);
@@ -280,7 +278,7 @@ TEST_F(AdAdaptersTest, AFailedPlacementLoadIsLoggedAndNotRetried) {
 TEST_F(AdAdaptersTest, AppOpenAdvertsComeAfterTheirDelayAndAreReplaced) {
     h.log().clear();
     admob->ShowAppOpenAd();
-    EXPECT_TRUE(logged(wf::LogLevel::Error, "App open ad is not ready yet."));
+    EXPECT_THAT(h.log(), HasLine(wf::LogLevel::Error, "App open ad is not ready yet."));
 
     admob->LoadAppOpenAd();
     settle();

@@ -16,7 +16,11 @@
 #include "platform/objects/SceneManager.h"
 #include "platform/reflection/Resources.h"
 #include "platform/reflection/SceneLoader.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 using namespace wf;
 
@@ -110,15 +114,14 @@ TEST_F(ControllerFiles, ABadFileDoesNotLoadAndTheLogNamesFileAndPath) {
     Engine engine(config());
     LogCapture log;
     EXPECT_FALSE(engine.resources().load<AnimatorController>("Animators/Bad"));
-    EXPECT_TRUE(
-        log.containsPart("Bad.controller.json: /layers/0/states/0/transitions/0/to: a "
-                         "state of layer 'Base Layer', not 'Run'"))
+    EXPECT_THAT(log,
+                HasLine(HasSubstr("Bad.controller.json: /layers/0/states/0/transitions/0/to: a "
+                                  "state of layer 'Base Layer', not 'Run'")))
         << (log.texts().empty() ? "" : log.texts().front());
 
     EXPECT_FALSE(engine.resources().load<ClipOverrides>("Animators/Wrong"));
-    EXPECT_TRUE(
-        log.containsPart("Wrong.override.json: /clips/Run: the name of a clip the "
-                         "controller plays, not 'Run'"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Wrong.override.json: /clips/Run: the name of a clip the "
+                                       "controller plays, not 'Run'")));
 
     auto o = engine.resources().load<ClipOverrides>("Animators/Sneaky");
     ASSERT_TRUE(o);
@@ -135,11 +138,11 @@ TEST_F(ControllerFiles, FilesThatAreNotJsonSaySo) {
     Engine engine(config());
     LogCapture log;
     EXPECT_FALSE(engine.resources().load<AnimatorController>("Animators/Torn"));
-    EXPECT_TRUE(log.containsPart("Torn.controller.json: is not valid JSON"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Torn.controller.json: is not valid JSON")));
     EXPECT_FALSE(engine.resources().load<ClipOverrides>("Animators/Torn"));
-    EXPECT_TRUE(log.containsPart("Torn.override.json: is not valid JSON"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Torn.override.json: is not valid JSON")));
     EXPECT_FALSE(engine.resources().load<AnimationClip>("Animators/Torn"));
-    EXPECT_TRUE(log.containsPart("Torn.anim.json: is not valid JSON"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Torn.anim.json: is not valid JSON")));
 }
 
 TEST_F(ControllerFiles, SceneFilesGiveAnimatorsTheirControllerByPath) {

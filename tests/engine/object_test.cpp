@@ -11,6 +11,10 @@
 #include "platform/reflection/Resources.h"
 #include "platform/reflection/Template.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 using namespace wf;
 
@@ -126,7 +130,7 @@ TEST(TemplateTest, CopiesAreCompleteBeforeTheirHooksRun) {
     size_t before = engine.scene().objects().size();
     EXPECT_EQ(engine.scene().instantiate(tpl), nullptr);
     EXPECT_EQ(engine.scene().objects().size(), before) << "a failed copy leaves nothing behind";
-    EXPECT_TRUE(log.containsPart("Nowhere"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Nowhere")));
 }
 
 TEST(RandomTest, RangesAndSeeding) {

@@ -12,7 +12,11 @@
 #include "platform/objects/SceneManager.h"
 #include "platform/reflection/SceneLoader.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 using namespace wf;
 
@@ -102,7 +106,7 @@ TEST_F(SceneTest, UnknownSceneLogsOneErrorAndKeepsTheCurrentScene) {
     EXPECT_FALSE(engine->scenes().loadScene("Nowhere"));
     engine->frame();
     EXPECT_EQ(log.countLevel(LogLevel::Error), 1);
-    EXPECT_TRUE(log.containsPart("Nowhere"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Nowhere")));
     EXPECT_EQ(engine->scenes().activeSceneName(), "A");
 }
 

@@ -17,6 +17,10 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 using namespace wf;
 
@@ -225,7 +229,7 @@ TEST_F(AgentTest, WarpAndMovesByOtherCode) {
     EXPECT_LT(Vec3::distance(agent->transform().position(), {5, 0, 5}), 0.15f);
     EXPECT_FALSE(agent->hasPath());
     EXPECT_FALSE(agent->warp({0, 0, 0})) << "the middle of the box is far from the mesh";
-    EXPECT_TRUE(log.containsPart("to warp to"));
+    EXPECT_THAT(log, HasLine(HasSubstr("to warp to")));
     EXPECT_LT(Vec3::distance(agent->transform().position(), {5, 0, 5}), 0.15f);
     EXPECT_TRUE(agent->isOnNavMesh()) << "a failed warp leaves the agent where it was";
 
@@ -238,8 +242,8 @@ TEST_F(AgentTest, WarpAndMovesByOtherCode) {
     // Agents off the mesh stay out of the crowd and say so.
     NavMeshAgent* lost = spawn("Lost", {50, 0, 50});
     EXPECT_FALSE(lost->isOnNavMesh());
-    EXPECT_TRUE(
-        log.containsPart("NavMeshAgent on 'Lost': not close enough to the navigation mesh"));
+    EXPECT_THAT(
+        log, HasLine(HasSubstr("NavMeshAgent on 'Lost': not close enough to the navigation mesh")));
     EXPECT_TRUE(lost->warp({1, 0, 8}));
     EXPECT_TRUE(lost->isOnNavMesh());
 }

@@ -17,6 +17,10 @@
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
 #include "platform/reflection/SceneLoader.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 using namespace wf;
 
@@ -173,7 +177,7 @@ TEST_F(NavMeshTest, ASceneWithoutWalkableGeometryAnswersNone) {
     EXPECT_FALSE(NavMesh::terrainHeight({0, 0, 0}));
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->setDestination({1, 0, 1}));
-    EXPECT_TRUE(log.containsPart("setDestination can only be called on an active agent"));
+    EXPECT_THAT(log, HasLine(HasSubstr("setDestination can only be called on an active agent")));
     EXPECT_FALSE(agent->warp({1, 0, 1}));
     EXPECT_FALSE(agent->hasPath());
     EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);

@@ -5,7 +5,11 @@
 
 #include "platform/adsdk/AdSettings.h"
 #include "platform/base/Log.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 namespace {
 
@@ -89,8 +93,8 @@ TEST(AdSettingsTest, AValueThatDoesNotReadKeepsTheDefaultAndIsReportedOnce) {
         EXPECT_EQ(s.gameId, "");
     }
     EXPECT_EQ(log.countLevel(wf::LogLevel::Warning), 2);
-    EXPECT_TRUE(log.containsPart("WHISKERFIELD_ADS_DELAY_MS='-5' does not read"));
-    EXPECT_TRUE(log.containsPart("WHISKERFIELD_ADS_GAME_ID is not an identifier"));
+    EXPECT_THAT(log, HasLine(HasSubstr("WHISKERFIELD_ADS_DELAY_MS='-5' does not read")));
+    EXPECT_THAT(log, HasLine(HasSubstr("WHISKERFIELD_ADS_GAME_ID is not an identifier")));
 }
 
 TEST(AdSettingsTest, AnOversizedOrOddSettingsFileIsIgnored) {
@@ -98,11 +102,11 @@ TEST(AdSettingsTest, AnOversizedOrOddSettingsFileIsIgnored) {
     dir.write("ads.json", std::string(70 * 1024, ' '));
     wf::LogCapture log;
     AdSettings::configure(dir.path());
-    EXPECT_TRUE(log.containsPart("is larger than 64 KiB; ignored"));
+    EXPECT_THAT(log, HasLine(HasSubstr("is larger than 64 KiB; ignored")));
     std::filesystem::remove(dir / "ads.json");
     std::filesystem::create_directory(dir / "ads.json");
     AdSettings::configure(dir.path());
-    EXPECT_TRUE(log.containsPart("is not a regular file; ignored"));
+    EXPECT_THAT(log, HasLine(HasSubstr("is not a regular file; ignored")));
     EXPECT_EQ(AdSettings::current().delayMs, 0);
     AdSettings::configure(std::nullopt);
 }

@@ -15,7 +15,11 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -107,7 +111,7 @@ TEST(Application, OnlyWebLinksReachTheOpener) {
         } else {
             EXPECT_TRUE(handed.empty()) << c.url;
             EXPECT_TRUE(engine.service<wf::Application>().openedLinks().empty()) << c.url;
-            EXPECT_TRUE(log.contains("Application: only http and https links are opened, not '" +
+            EXPECT_THAT(log, HasLine("Application: only http and https links are opened, not '" +
                                      std::string(c.url) + "'"))
                 << c.url;
         }
@@ -123,8 +127,8 @@ TEST(Application, AHeadlessEngineRecordsAndLogsLinksWithoutABrowser) {
     Application::openURL("https://example.com/rate");
     EXPECT_EQ(engine.service<wf::Application>().openedLinks(),
               std::vector<std::string>{"https://example.com/rate"});
-    EXPECT_TRUE(
-        log.contains("Application: link https://example.com/rate (headless: no browser started)"));
+    EXPECT_THAT(
+        log, HasLine("Application: link https://example.com/rate (headless: no browser started)"));
     EXPECT_EQ(log.countLevel(LogLevel::Error), 0);
 }
 
@@ -155,7 +159,8 @@ TEST(Application, AMissingOpenerProgramIsAnError) {
     EnvVar path("PATH", dir.path().c_str());
     LogCapture log;
     EXPECT_FALSE(Application::systemOpener()("https://example.com"));
-    EXPECT_TRUE(log.containsPart("Application: could not start xdg-open for https://example.com"));
+    EXPECT_THAT(
+        log, HasLine(HasSubstr("Application: could not start xdg-open for https://example.com")));
 }
 
 TEST(Application, ReachabilityFollowsTheOverrideThenTheOfflineSwitch) {

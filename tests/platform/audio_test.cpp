@@ -16,7 +16,11 @@
 #include "platform/reflection/Resources.h"
 #include "platform/reflection/SceneLoader.h"
 #include "platform/setup/PlatformTypes.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -185,7 +189,8 @@ TEST(AudioClip, LoadsByPathAndFailsWithTheFileNamed) {
 
     LogCapture log;
     EXPECT_EQ(resources.load<AudioClip>("Audio/broken"), nullptr);
-    EXPECT_TRUE(log.containsPart("broken.clip.json: /seconds: expected the length in seconds"));
+    EXPECT_THAT(log,
+                HasLine(HasSubstr("broken.clip.json: /seconds: expected the length in seconds")));
 }
 
 struct AudioFixture : ::testing::Test {
@@ -258,9 +263,9 @@ TEST_F(AudioFixture, AnUnusableSourceWarnsAndPlaysNothing) {
     source->setClip(nullptr);
     source->play();
     EXPECT_TRUE(backend().events().empty());
-    EXPECT_TRUE(
-        log.contains("AudioSource on 'Main Camera': cannot play while disabled or inactive"));
-    EXPECT_TRUE(log.contains("AudioSource on 'Main Camera': no clip to play"));
+    EXPECT_THAT(log,
+                HasLine("AudioSource on 'Main Camera': cannot play while disabled or inactive"));
+    EXPECT_THAT(log, HasLine("AudioSource on 'Main Camera': no clip to play"));
 }
 
 TEST_F(AudioFixture, EnablingAPlayOnAwakeSourceStartsIt) {

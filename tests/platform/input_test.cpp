@@ -10,6 +10,9 @@
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/ui/Button.h"
+#include "support/LogMatchers.h"
+
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -136,8 +139,8 @@ TEST(Input, UnknownNamesReadIdleAndAreLoggedOnce) {
     EXPECT_FALSE(in.button("Fire"));
     EXPECT_FLOAT_EQ(in.axis("Sideways"), 0);
     EXPECT_EQ(log.count("Input: no key named 'ctrl'"), 1);
-    EXPECT_TRUE(log.contains("Input: no button named 'Fire'"));
-    EXPECT_TRUE(log.contains("Input: no axis named 'Sideways'"));
+    EXPECT_THAT(log, HasLine("Input: no button named 'Fire'"));
+    EXPECT_THAT(log, HasLine("Input: no axis named 'Sideways'"));
 }
 
 TEST(Input, ReleaseAllLetsGoOfEverythingHeld) {

@@ -11,7 +11,10 @@
 #include "platform/objects/Scene.h"
 #include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Button.h"
+#include "support/LogMatchers.h"
 #include "support/TempDir.h"
+
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -139,10 +142,10 @@ TEST(ScriptedInput, ClickPressesOnlyAUsableButton) {
               30);
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(lockedPresses, 0);
-    EXPECT_TRUE(
-        log.contains("Scripted click at 0.2 s (line 2): the button 'Canvas/Locked' is not usable"));
-    EXPECT_TRUE(log.contains("Scripted click at 0.3 s (line 3): no button at 'Canvas/Missing'"));
-    EXPECT_TRUE(log.contains("Scripted click at 0.4 s (line 4): no button at 'Canvas/Label'"));
+    EXPECT_THAT(
+        log, HasLine("Scripted click at 0.2 s (line 2): the button 'Canvas/Locked' is not usable"));
+    EXPECT_THAT(log, HasLine("Scripted click at 0.3 s (line 3): no button at 'Canvas/Missing'"));
+    EXPECT_THAT(log, HasLine("Scripted click at 0.4 s (line 4): no button at 'Canvas/Label'"));
 }
 
 TEST(ScriptedInput, LoadNamesTheFile) {

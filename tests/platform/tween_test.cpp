@@ -7,6 +7,9 @@
 #include "platform/objects/Scene.h"
 #include "platform/setup/PlatformTypes.h"
 #include "platform/ui/Image.h"
+#include "support/LogMatchers.h"
+
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(TweenFixture, ZeroSecondsSetsAtOnceAndAnInactiveObjectIsSetAtOnceWithAWar
     auto h = Tween::scale(*panel, {3, 3, 3}, 1);
     EXPECT_FALSE(h.running());
     EXPECT_FLOAT_EQ(scale(), 3);
-    EXPECT_TRUE(log.contains("Tween: 'Panel' is inactive; scale set at once"));
+    EXPECT_THAT(log, HasLine("Tween: 'Panel' is inactive; scale set at once"));
 }
 
 TEST_F(TweenFixture, ATweenEndsWithItsObject) {

@@ -17,6 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIAnimation.h"
+#include "support/LogMatchers.h"
+
+using wf::test::HasLine;
 
 namespace wf {
 namespace {
@@ -199,7 +202,7 @@ TEST_F(ButtonFixture, AGoneTargetIsSkippedWithAWarning) {
     LogCapture log;
     EXPECT_TRUE(button->press());
     EXPECT_EQ(target->calls.size(), 4u);
-    EXPECT_TRUE(log.contains("Button 'Play': the target of 'First' is gone"));
+    EXPECT_THAT(log, HasLine("Button 'Play': the target of 'First' is gone"));
 }
 
 TEST_F(UiFixture, ButtonBindingsLoadFromSceneFilesAndAreChecked) {

@@ -7,6 +7,10 @@
 #include "StoreFiles.h"
 #include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 namespace {
 
@@ -271,7 +275,7 @@ TEST(PreferenceStoreDamagedFile, UnusableFolderFallsBackToMemoryAndSays) {
     LogCapture log;
     auto store = PreferenceStore::open(dir / "not-a-folder" / "prefs.sqlite");
     EXPECT_EQ(log.countLevel(LogLevel::Error), 1);
-    EXPECT_TRUE(log.containsPart("not-a-folder"));
+    EXPECT_THAT(log, HasLine(HasSubstr("not-a-folder")));
     EXPECT_TRUE(store->path().empty());
     store->setString("PakCat", "PakCat");
     EXPECT_EQ(store->getString("PakCat"), "PakCat");
@@ -293,7 +297,7 @@ TEST(PreferenceStoreWriteFailure, KeepsTheValueTheDiskHoldsAndLogs) {
         store->setInt("ToatlEarning", 900);
         store->deleteAll();
         EXPECT_EQ(log.countLevel(LogLevel::Error), 2) << ::testing::PrintToString(log.texts());
-        EXPECT_TRUE(log.containsPart("ToatlEarning"));
+        EXPECT_THAT(log, HasLine(HasSubstr("ToatlEarning")));
     }
     EXPECT_EQ(store->getInt("ToatlEarning"), 100);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

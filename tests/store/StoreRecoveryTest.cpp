@@ -17,6 +17,11 @@
 #include "StoreFiles.h"
 #include "platform/base/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using wf::test::HasLine;
 
 namespace {
 
@@ -134,8 +139,8 @@ TEST(StoreRecovery, AnInterruptedRollbackJournalIsPlayedBack) {
     EXPECT_TRUE(store->saving()) << store->notSavingReason();
     EXPECT_EQ(store->getInt("ToatlEarning"), 302);
     EXPECT_FALSE(store->hasKey("filler1"));
-    EXPECT_TRUE(log.containsPart("played back a transaction interrupted by a crash"));
-    EXPECT_EQ(log.countLevel(LogLevel::Error), 0) << ::testing::PrintToString(log.texts());
+    EXPECT_THAT(log, HasLine(HasSubstr("played back a transaction interrupted by a crash")));
+    EXPECT_THAT(log, Not(HasLine(LogLevel::Error, ::testing::_)));
     EXPECT_TRUE(nothingMovedAside(dir.path()));
 }
 
@@ -301,13 +306,13 @@ TEST(StoreRecovery, ALockHeldAtStartIsReadThroughAndWritesSaveOnceItIsGone) {
     auto store = PreferenceStore::open(file);
     EXPECT_FALSE(store->saving());
     EXPECT_EQ(store->getInt("ToatlEarning"), 302);
-    EXPECT_TRUE(log.containsPart("will not be saved unless it can be written later"));
+    EXPECT_THAT(log, HasLine(HasSubstr("will not be saved unless it can be written later")));
     store->setInt("Bet", 75);
     EXPECT_FALSE(store->retrySaving());
 
     sqlite3_close(other);
     EXPECT_TRUE(store->retrySaving());
-    EXPECT_TRUE(log.containsPart("is saving again: saved the 1 keys changed meanwhile"));
+    EXPECT_THAT(log, HasLine(HasSubstr("is saving again: saved the 1 keys changed meanwhile")));
     store->setInt("Cap", 1);
     store.reset();
     auto reopened = PreferenceStore::open(file);
@@ -333,8 +338,8 @@ TEST(StoreRecovery, AStoreOfANewerVersionIsReadButNeverWritten) {
         auto store = PreferenceStore::open(file);
         EXPECT_EQ(store->getInt("ToatlEarning"), 302);
         EXPECT_FALSE(store->saving());
-        EXPECT_TRUE(log.containsPart("written by a newer version of the game"));
-        EXPECT_TRUE(log.containsPart("will not be saved"));
+        EXPECT_THAT(log, HasLine(HasSubstr("written by a newer version of the game")));
+        EXPECT_THAT(log, HasLine(HasSubstr("will not be saved")));
         store->setInt("ToatlEarning", 5);
         EXPECT_FALSE(store->retrySaving());
     }
@@ -382,8 +387,8 @@ TEST(StoreRecovery, OneBadPageCostsOnlyTheRowsOnIt) {
     }
     EXPECT_GT(lost, 0);
     EXPECT_LT(lost, kRows / 2);
-    EXPECT_TRUE(log.containsPart("with the " + std::to_string(kRows - lost) +
-                                 " keys that could still be read"));
+    EXPECT_THAT(log, HasLine(HasSubstr("with the " + std::to_string(kRows - lost) +
+                                       " keys that could still be read")));
     EXPECT_FALSE(nothingMovedAside(dir.path()));
     store.reset();
     EXPECT_EQ(PreferenceStore::open(file)->entries().size(),
@@ -413,7 +418,7 @@ TEST(StoreRecovery, ASecondOpenerDoesNotUndoTheFirstsWrites) {
     EXPECT_FALSE(tool->retrySaving());
     game.reset();
     EXPECT_TRUE(tool->retrySaving());
-    EXPECT_TRUE(log.containsPart("kept another process's value of 1 keys it changed too"));
+    EXPECT_THAT(log, HasLine(HasSubstr("kept another process's value of 1 keys it changed too")));
     EXPECT_EQ(tool->getInt("ToatlEarning"), 802);
     tool.reset();
 

@@ -7,6 +7,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
 #include "platform/window/SdlAudioBackend.h"
+#include "support/LogMatchers.h"
+
+using ::testing::HasSubstr;
+using wf::test::HasLine;
 
 namespace wf::test {
 namespace {
@@ -80,7 +84,7 @@ TEST(SdlAudioFallback, WithoutADeviceItPlaysSilentlyAndSaysSoOnce) {
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->driver(), "dummy");
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.containsPart("Audio: no sound device"));
+    EXPECT_THAT(log, HasLine(HasSubstr("Audio: no sound device")));
 }
 
 }  // namespace
