@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -210,6 +211,48 @@ TEST(ComponentHeaders, LeaveTheJsonLibraryAndTheRegistryToTheirSources) {
     EXPECT_TRUE(faults.empty())
         << "component headers that reach the JSON library or the registry:\n"
         << all;
+}
+
+// README's map of which library may use which is the library table itself, drawn as a table:
+// a change to the table that leaves the map behind fails here with the map as it should read
+// (WF_UPDATE_GOLDEN=1 writes it into README.md).
+TEST(LibraryMap, ReadmeShowsTheLibraryTable) {
+    std::string map =
+        "| Library | Folders | May use (and so all that those may use) |\n"
+        "|---|---|---|\n";
+    std::ifstream table(WF_LAYERS_FILE);
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty()) continue;
+        auto a = line.find('|');
+        auto b = line.find('|', a + 1);
+        auto cell = [](const std::vector<std::string>& items) {
+            std::string out;
+            for (auto& item : items) out += (out.empty() ? "`" : ", `") + item + "`";
+            return out.empty() ? std::string("nothing") : out;
+        };
+        map += "| `" + line.substr(0, a) + "` | " + cell(splitList(line.substr(a + 1, b - a - 1))) +
+               " | " + cell(splitList(line.substr(b + 1))) + " |\n";
+    }
+    const std::string begin = "<!-- library map: from the wf_library table -->\n";
+    const std::string end = "<!-- end of library map -->";
+    const fs::path readme = fs::path(WF_SOURCE_DIR) / "README.md";
+    std::ifstream in(readme);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    auto from = all.find(begin);
+    auto to = all.find(end);
+    ASSERT_NE(from, std::string::npos) << "README.md has no line " << begin;
+    ASSERT_NE(to, std::string::npos) << "README.md has no line " << end;
+    ASSERT_LT(from, to);
+    from += begin.size();
+    if (all.compare(from, to - from, map) != 0 && std::getenv("WF_UPDATE_GOLDEN")) {
+        all.replace(from, to - from, map);
+        std::ofstream(readme, std::ios::binary) << all;
+        return;
+    }
+    EXPECT_EQ(all.substr(from, to - from), map)
+        << "README.md's library map is not the table of src/CMakeLists.txt and apps/";
 }
 
 }  // namespace
