@@ -235,6 +235,7 @@ TEST(GameSounds, NoTwoKindsSoundAlike) {
 // In the fight each blow is heard twice: the whoosh as it is thrown (either fighter's) and a thud
 // on the one it lands on.
 TEST(GameSounds, ABlowWhooshesAsItIsThrownAndThudsWhereItLands) {
+    wf::test::ProcessGuard guard;       // made before the values it puts back are changed
     StaticVariables::LevelCounter = 3;  // blows take health
     StaticVariables::enemy1attack = false;
     wf::test::SceneHarness h;
@@ -279,7 +280,6 @@ TEST(GameSounds, ABlowWhooshesAsItIsThrownAndThudsWhereItLands) {
         5));
     EXPECT_TRUE(swung) << "thrown";
     EXPECT_GE(plays("PlayerCat", "Hit"), 1) << "landed";
-    StaticVariables::LevelCounter = 1;
 }
 
 }  // namespace
