@@ -38,9 +38,10 @@ std::vector<std::string> ProcessGuard::changed() const {
 }
 
 void ProcessGuard::restore() {
-    // Last named first: a value may depend on one named before it.
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-        if (it->value->read() != it->text) it->putBack();
+    // Last named first: a value may depend on one named before it. Every value is put back,
+    // whether it reads as changed or not: work still on its way (an ad network's answer on a
+    // worker thread) may change it the moment after it was read.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) it->putBack();
 }
 
 }  // namespace wf::test
