@@ -42,9 +42,7 @@ TEST(HeadlessPlay, TheLaunchDemoPlaysIntoAFightAndBackToTheMenu) {
 // A run that ends while the results screen still counts a reward up: the count is committed as
 // the scene goes, into the store the run was playing on.
 TEST(HeadlessPlay, ARunEndingDuringACoinCountKeepsTheCoins) {
-    StaticVariables::reset();
-    StaticVariables::LevelCounter = 1;
-    StaticVariables::islevellocked = false;
+    ProcessGuard guard;
     TempDir dir;
     {
         auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
@@ -62,7 +60,6 @@ TEST(HeadlessPlay, ARunEndingDuringACoinCountKeepsTheCoins) {
     auto store = PreferenceStore::open(dir.path() / "prefs.sqlite");
     EXPECT_EQ(store->getInt("ToatlEarning"), 1060);
     EXPECT_EQ(store->getInt("UnlockedLevels"), 1) << "the level advanced with it";
-    StaticVariables::LevelCounter = 1;
 }
 
 }  // namespace
