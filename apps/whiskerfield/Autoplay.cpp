@@ -485,41 +485,48 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
     const auto before = snapshot(*store);
 
     registerGameTypes();
-    wf::Engine engine;
-    installEngineSystems(engine);
-    startAdNetworks(engine, wf::DataFolders::storeFile(game.dataDir).parent_path());
-    const std::string first = game.scene.empty() ? engine.scenes().nameAt(0) : game.scene;
     const char* mode = autoplay.mode == AutoplayOptions::Mode::Career ? "career" : "fightonly";
     out << "autoplay: " << mode << ", seed " << seed << ", " << autoplay.minutes << " minutes\n";
     int code = 0;
     std::set<std::string> visited;
     int changes = 0;
-    Autoplayer player(engine, autoplay, seed);
-    if (first.empty() || !engine.scenes().loadNow(first)) {
-        code = 1;
-    } else {
-        const double end = engine.time().realtime + autoplay.minutes * 60 - 1e-9;
-        std::string scene;
-        double entered = 0;
-        while (engine.time().realtime < end && !engine.quitRequested()) {
-            now = engine.time().realtime;
-            std::string active = engine.scenes().activeSceneName();
-            if (active != scene) {
-                scene = active;
-                entered = now;
-                visited.insert(scene);
-                ++changes;
-                out << "autoplay: " << clock(now) << " scene " << scene << '\n';
+    int won = 0, lost = 0, thrown = 0;
+    {
+        // The engine goes before the store is read and let go: its scenes unload into the bound
+        // store, so what they commit on the way out (a coin count still running) is saved and
+        // counted.
+        wf::Engine engine;
+        installEngineSystems(engine);
+        startAdNetworks(engine, wf::DataFolders::storeFile(game.dataDir).parent_path());
+        const std::string first = game.scene.empty() ? engine.scenes().nameAt(0) : game.scene;
+        Autoplayer player(engine, autoplay, seed);
+        if (first.empty() || !engine.scenes().loadNow(first)) {
+            code = 1;
+        } else {
+            const double end = engine.time().realtime + autoplay.minutes * 60 - 1e-9;
+            std::string scene;
+            double entered = 0;
+            while (engine.time().realtime < end && !engine.quitRequested()) {
+                now = engine.time().realtime;
+                std::string active = engine.scenes().activeSceneName();
+                if (active != scene) {
+                    scene = active;
+                    entered = now;
+                    visited.insert(scene);
+                    ++changes;
+                    out << "autoplay: " << clock(now) << " scene " << scene << '\n';
+                }
+                player.rewards = rewards;
+                const int wonBefore = player.won, lostBefore = player.lost;
+                player.step(scene, now - entered);
+                if (player.won != wonBefore || player.lost != lostBefore)
+                    out << "autoplay: " << clock(now)
+                        << (player.won != wonBefore ? " won" : " lost") << '\n';
+                engine.frame();
             }
-            player.rewards = rewards;
-            const int wonBefore = player.won, lostBefore = player.lost;
-            player.step(scene, now - entered);
-            if (player.won != wonBefore || player.lost != lostBefore)
-                out << "autoplay: " << clock(now) << (player.won != wonBefore ? " won" : " lost")
-                    << '\n';
-            engine.frame();
+            now = engine.time().realtime;
         }
-        now = engine.time().realtime;
+        won = player.won, lost = player.lost, thrown = player.thrown;
     }
     const auto after = snapshot(*store);
     std::vector<std::string> changed;
@@ -542,8 +549,8 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
     for (const auto& s : visited) scenes += " " + s;
     out << "autoplay: scenes:" << scenes << '\n';
     out << "autoplay: summary: " << clock(now) << " played, " << changes << " scene changes over "
-        << visited.size() << " scenes, missions won " << player.won << " and lost " << player.lost
-        << " (" << player.thrown << " thrown), bought " << fighters << " fighters, " << accessories
+        << visited.size() << " scenes, missions won " << won << " and lost " << lost << " ("
+        << thrown << " thrown), bought " << fighters << " fighters, " << accessories
         << " accessories and " << vehicles << " vehicles, " << rewards
         << " rewarded videos watched, coins " << store->getInt("ToatlEarning") << ", " << errors
         << " errors, " << changed.size() << " store keys changed"
