@@ -86,6 +86,8 @@ public:
     int thrown = 0;   // fights the player chose to lose
     int rewards = 0;  // rewarded adverts watched to the end (counted from the game's log)
 
+    void skipSideTrips() { tourDone_ = std::size(kTour); }
+
     // Called every frame with the scene's time in it.
     void step(const std::string& scene, double inScene) {
         if (scene != scene_) {
@@ -500,6 +502,11 @@ int runAutoplay(const GameOptions& game, const AutoplayOptions& autoplay, std::o
         startAdNetworks(engine, wf::DataFolders::storeFile(game.dataDir).parent_path());
         const std::string first = game.scene.empty() ? engine.scenes().nameAt(0) : game.scene;
         Autoplayer player(engine, autoplay, seed);
+        // A career the store holds beyond its first mission (a run restarted after a crash) goes
+        // straight on, without the side trips of a new one.
+        if (autoplay.mode == AutoplayOptions::Mode::Career &&
+            store->getInt(std::string(PrefKeys::kCareerLevel)) > 1)
+            player.skipSideTrips();
         if (first.empty() || !engine.scenes().loadNow(first)) {
             code = 1;
         } else {
