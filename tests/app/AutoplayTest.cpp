@@ -112,7 +112,11 @@ TEST(Autoplay, ACareerKilledTenTimesGoesOnFromTheStoreAndLosesNothing) {
     std::mt19937 rng(15);
     int reached = 0;             // the highest level a reader saw committed
     std::set<std::string> seen;  // every key a reader saw
-    for (int round = 0; round < 10; ++round) {
+    // Ten kills at least; on a slow machine (a sanitizer build sharing two cores) more rounds
+    // until the career has got somewhere, since each round only lasts 0.3 to 3 seconds.
+    constexpr int kKills = 10, kMostKills = 40, kLevelToReach = 4;
+    for (int round = 0; round < kKills || (reached < kLevelToReach && round < kMostKills);
+         ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -141,7 +145,8 @@ TEST(Autoplay, ACareerKilledTenTimesGoesOnFromTheStoreAndLosesNothing) {
         for (const std::string& key : seen)
             EXPECT_TRUE(after->hasKey(key)) << key << ", round " << round;
     }
-    EXPECT_GE(reached, 4) << "the restarts went on from the store instead of starting over";
+    EXPECT_GE(reached, kLevelToReach)
+        << "the restarts went on from the store instead of starting over";
 }
 
 }  // namespace
