@@ -35,6 +35,10 @@ public:
         co_await child();
         events.push_back("parent");
     }
+    Routine waitFor(RoutineHandle h, std::string name) {
+        co_await h;
+        events.push_back(name);
+    }
     Routine forever() {
         for (;;) {
             ++ticks;
@@ -139,6 +143,47 @@ TEST_F(RoutineTest, RepeatingCallsAndCancel) {
     EXPECT_FALSE(t->isInvoking("Tick"));
     seconds(0.3f);
     EXPECT_EQ(t->ticks, 5);
+}
+
+TEST_F(RoutineTest, SeveralWaitingForOneRoutineGoOnInTheOrderTheyStarted) {
+    auto h = t->startRoutine(t->child());
+    for (const char* name : {"first", "second", "third"}) t->startRoutine(t->waitFor(h, name));
+    seconds(0.2f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"child", "first", "second", "third"}));
+}
+
+TEST_F(RoutineTest, StoppingOrCancellingOneOwnerLeavesTheOthersRunning) {
+    GameObject& otherObj = engine.scene().createObject("U");
+    Timed* other = otherObj.addComponent<Timed>();
+    // Routines that already finished and were dropped between frames do not confuse the stop.
+    t->startRoutine(t->child());
+    seconds(0.2f);
+    auto mine = t->startRoutine(t->forever());
+    auto theirs = other->startRoutine(other->forever());
+    t->invokeRepeating("Tick", 0.1f, 0.1f);
+    other->invokeRepeating("Tick", 0.1f, 0.1f);
+    other->invoke("Once", 0.1f);
+
+    other->cancelInvoke("Once");
+    EXPECT_TRUE(other->isInvoking("Tick"));
+    EXPECT_FALSE(other->isInvoking("Once"));
+    t->stopAllRoutines();
+    EXPECT_FALSE(mine.running());
+    EXPECT_TRUE(theirs.running());
+
+    engine.scene().destroy(*obj);
+    engine.frame();
+    EXPECT_TRUE(theirs.running());
+    EXPECT_TRUE(other->isInvoking("Tick"));
+    const int ticks = other->ticks;
+    seconds(0.25f);
+    EXPECT_GT(other->ticks, ticks + 10);  // every frame's tick and the repeating call
+    EXPECT_TRUE(other->events.empty());
+    // A new routine of the survivor after all that is stopped with it.
+    auto again = other->startRoutine(other->forever());
+    other->stopAllRoutines();
+    EXPECT_FALSE(again.running());
+    EXPECT_FALSE(theirs.running());
 }
 
 TEST_F(RoutineTest, UnknownOperationOrRoutineIsLoggedNotRun) {

@@ -9,17 +9,32 @@ namespace wf {
 void Invoker::add(Component& owner, std::string_view op, double dueTime, long long frame,
                   float rate) {
     calls_.push_back(Call{&owner, owner.liveness(), std::string(op), dueTime, frame + 1, rate});
+    byOwner_[&owner].push_back(std::prev(calls_.end()));
 }
 
 void Invoker::cancel(const Component& owner, std::optional<std::string_view> op) {
-    for (auto& c : calls_)
-        if (c.owner == &owner && (!op || c.op == *op)) c.cancelled = true;
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    for (Calls::iterator c : it->second)
+        if (!op || c->op == *op) c->cancelled = true;
 }
 
 bool Invoker::pending(const Component& owner, std::optional<std::string_view> op) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.life->alive && c.owner == &owner && (!op || c.op == *op);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](Calls::const_iterator c) {
+        return !c->cancelled && c->life->alive && (!op || c->op == *op);
     });
+}
+
+void Invoker::erase(Calls::iterator c) {
+    auto it = byOwner_.find(c->owner);
+    if (it != byOwner_.end()) {
+        auto& mine = it->second;
+        mine.erase(std::remove(mine.begin(), mine.end(), c), mine.end());
+        if (mine.empty()) byOwner_.erase(it);
+    }
+    calls_.erase(c);
 }
 
 void Invoker::runDue(double gameTime, long long frame) {
@@ -42,9 +57,10 @@ void Invoker::runDue(double gameTime, long long frame) {
         }
         owner->call(op);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const Call& c) { return c.cancelled || !c.life->alive; }),
-                 calls_.end());
+    for (auto c = calls_.begin(); c != calls_.end();) {
+        auto here = c++;
+        if (here->cancelled || !here->life->alive) erase(here);
+    }
 }
 
 }  // namespace wf

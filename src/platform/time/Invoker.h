@@ -1,8 +1,10 @@
 #pragma once
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objects/Object.h"
@@ -15,6 +17,7 @@ class Component;
 class Invoker {
 public:
     void add(Component& owner, std::string_view op, double dueTime, long long frame, float rate);
+    // Cancelling and asking cost what the owner's own calls are, whatever the others.
     void cancel(const Component& owner, std::optional<std::string_view> op = std::nullopt);
     bool pending(const Component& owner, std::optional<std::string_view> op = std::nullopt) const;
     // Runs the calls that are due, in the order they fall due.
@@ -31,7 +34,10 @@ private:
         float rate;  // < 0: once
         bool cancelled = false;
     };
-    std::vector<Call> calls_;
+    using Calls = std::list<Call>;
+    void erase(Calls::iterator it);
+    Calls calls_;  // in the order they were added
+    std::unordered_map<const Component*, std::vector<Calls::iterator>> byOwner_;
 };
 
 }  // namespace wf

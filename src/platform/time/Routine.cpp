@@ -38,14 +38,18 @@ bool Routine::Awaiter::await_suspend(Routine::Handle h) {
     target = Engine::current().routines().start(*self->owner, std::move(inner)).state();
     if (!target || target->done || target->stopped) return false;
     target->awaited = true;
+    target->waiters.push_back(self->weak_from_this());
     self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
     return true;
 }
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
-    if (target) target->awaited = true;
-    if (RoutineState* self = h.promise().state)
-        self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
+    RoutineState* self = h.promise().state;
+    if (target) {
+        target->awaited = true;
+        if (self) target->waiters.push_back(self->weak_from_this());
+    }
+    if (self) self->wait = RoutineWait{RoutineWait::Kind::Routine, 0, -1, target};
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const {
@@ -88,8 +92,10 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     state->owner = &owner;
     state->ownerLife = owner.liveness();
     state->handle = h;
+    state->serial = ++started_;
     h.promise().state = state.get();
     list_.push_back(state);
+    byOwner_[&owner].push_back(state.get());
     resume(state);
     return RoutineHandle(state);
 }
@@ -117,12 +123,17 @@ void RoutineScheduler::finish(RoutineState& state) {
         state.handle.destroy();
         state.handle = nullptr;
     }
-    // Whoever waited for this routine goes on in the same frame.
+    // Whoever waited for this routine goes on in the same frame, in start order.
     if (!state.awaited) return;
-    for (size_t i = 0; i < list_.size(); ++i) {
-        auto s = list_[i];
+    std::vector<std::shared_ptr<RoutineState>> waiting;
+    for (auto& w : state.waiters)
+        if (auto s = w.lock()) waiting.push_back(std::move(s));
+    state.waiters.clear();
+    std::sort(waiting.begin(), waiting.end(),
+              [](const auto& a, const auto& b) { return a->serial < b->serial; });
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    for (auto& s : waiting)
         if (s->wait.kind == RoutineWait::Kind::Routine && s->wait.other.get() == &state) resume(s);
-    }
 }
 
 void RoutineScheduler::resumeDue(double gameTime, double realTime, long long frame) {
@@ -162,26 +173,41 @@ void RoutineScheduler::resumeEndOfFrame(long long frame) {
 }
 
 void RoutineScheduler::stop(const std::shared_ptr<RoutineState>& state) {
-    if (!state) return;
-    state->stopped = true;
+    if (state) stopOne(*state);
+}
+
+void RoutineScheduler::stopOne(RoutineState& state) {
+    state.stopped = true;
     // A routine that stops itself is destroyed once it has suspended.
-    if (!state->running && state->handle) {
-        state->handle.destroy();
-        state->handle = nullptr;
+    if (!state.running && state.handle) {
+        state.handle.destroy();
+        state.handle = nullptr;
     }
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    for (size_t i = 0; i < list_.size(); ++i)
-        if (list_[i]->owner == &owner) stop(list_[i]);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    // By index: destroying a routine's frame may start another one for this owner.
+    for (size_t i = 0; i < it->second.size(); ++i) {
+        stopOne(*it->second[i]);
+        it = byOwner_.find(&owner);
+    }
 }
 
 void RoutineScheduler::collect() {
-    list_.erase(std::remove_if(list_.begin(), list_.end(),
-                               [](const std::shared_ptr<RoutineState>& s) {
-                                   return (s->done || s->stopped) && !s->running;
-                               }),
-                list_.end());
+    auto gone = [](const std::shared_ptr<RoutineState>& s) {
+        return (s->done || s->stopped) && !s->running;
+    };
+    for (const auto& s : list_) {
+        if (!gone(s)) continue;
+        auto it = byOwner_.find(s->owner);
+        if (it == byOwner_.end()) continue;
+        auto& mine = it->second;
+        mine.erase(std::remove(mine.begin(), mine.end(), s.get()), mine.end());
+        if (mine.empty()) byOwner_.erase(it);
+    }
+    list_.erase(std::remove_if(list_.begin(), list_.end(), gone), list_.end());
 }
 
 size_t RoutineScheduler::liveCount() const {

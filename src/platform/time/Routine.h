@@ -1,7 +1,9 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objects/Object.h"
@@ -61,8 +63,9 @@ struct RoutineWait {
     std::shared_ptr<RoutineState> other;
 };
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Component* owner = nullptr;
+    std::uint64_t serial = 0;  // start order
     std::shared_ptr<Liveness> ownerLife;
     Routine::Handle handle;
     RoutineWait wait;
@@ -70,6 +73,7 @@ struct RoutineState {
     bool stopped = false;
     bool running = false;
     bool awaited = false;  // another routine waits for this one
+    std::vector<std::weak_ptr<RoutineState>> waiters;
 };
 
 // Names one started routine; reads as not running once it finished or was stopped.
@@ -143,7 +147,11 @@ public:
 private:
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(RoutineState& state);
+    void stopOne(RoutineState& state);
     std::vector<std::shared_ptr<RoutineState>> list_;
+    // Each owner's routines in start order, so that stopping them costs what they are.
+    std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner_;
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace wf
