@@ -15,6 +15,7 @@
 #include "crowd/population/CitizenFactory.h"
 #include "crowd/population/FactoryWorld.h"
 #include "crowd/population/Global.h"
+#include "crowd/population/NeighbourScan.h"
 #include "game/GameSetup.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -76,6 +77,7 @@ void BM_TownAgainstBareCrowd(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0, townSeconds = 0;
     long long frames = 0;
+    const long long builds0 = Crowd::NeighbourScan::gridBuilds();
     for (auto _ : state) {
         if (++frames % kCopyTargetsEvery == 0) copyTargets();
         const auto t0 = Clock::now();
@@ -90,6 +92,8 @@ void BM_TownAgainstBareCrowd(benchmark::State& state) {
     }
     const double count = static_cast<double>(state.iterations());
     state.counters["agents"] = static_cast<double>(pairs.size());
+    state.counters["grid_builds_per_frame"] =
+        static_cast<double>(Crowd::NeighbourScan::gridBuilds() - builds0) / count;
     state.counters["bare_ms"] = bareSeconds / count * 1e3;
     state.counters["town_ms"] = townSeconds / count * 1e3;
     state.counters["ratio"] = bareSeconds > 0 ? townSeconds / bareSeconds : 0;

@@ -11,6 +11,7 @@
 #include "crowd/population/GajoWorker.h"
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
+#include "crowd/population/NeighbourScan.h"
 #include "crowd/population/WalkerAI.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberText.h"
@@ -18,11 +19,6 @@
 
 namespace Crowd {
 namespace {
-
-bool isBusy(GajoCitizen* g) {
-    const InteractionHandler* h = BehaviorAI::handlerOf(g);
-    return h && h->isInteracting;
-}
 
 const std::vector<int>* genesOf(const GajoCitizen& g) {
     return g.blueprint ? g.blueprint->dna.get() : nullptr;
@@ -131,54 +127,14 @@ void BehaviorAI::scanNeighbourhood() {
         }
     }
 
-    for (auto& ref : CitizenFactory::listaGajos) {
-        GajoCitizen* g = ref.get();
-        if (!g || g->id == o->id || g->iEstado != GajoState::VIVO) continue;
-        const float d = wf::Vec3::distance(here, g->position());
-        if (d < distanceToClosestPrey && !isBusy(g) && isTradingPartner(*o, genesOf(*g))) {
-            closestPrey = g;
-            distanceToClosestPrey = d;
-        }
-        if (d < distanceToClosestMate && !isBusy(g) && isMate(*o, *g)) {
-            closestMate = g;
-            distanceToClosestMate = d;
-        }
-        if (d < o->hitDistance + 1) ++o->bInteractingNeighbours;
-        if (d < o->proxemia) ++o->bNumNeighbours;
-    }
-
-    GajoCitizen* mate = closestMate.get();
-    GajoCitizen* prey = closestPrey.get();
-    if (!mate && !prey) return;
-    const Navigation* nav = o->walker ? o->walker->getNavigation() : nullptr;
-    const float ring = 5.0f * (nav ? nav->agentRadius() : 0.0f);
-    const wf::Vec3 matePos = mate ? mate->position() : wf::Vec3{};
-    const wf::Vec3 preyPos = prey ? prey->position() : wf::Vec3{};
-    int crowdingMate = 0, crowdingPrey = 0;
-    GajoCitizen* altMate = nullptr;
-    GajoCitizen* altPrey = nullptr;
-    for (Gajo* agent : Gajo::all()) {
-        if (agent->destroyRequested() || agent->gameObject().layer() != Gajo::kLayerGajos ||
-            !agent->gameObject().activeInHierarchy())
-            continue;
-        const wf::Vec3 p = agent->gameObject().transform().position();
-        auto* citizen = dynamic_cast<GajoCitizen*>(agent);
-        if (mate) {
-            if (wf::Vec3::distance(p, matePos) < ring)
-                ++crowdingMate;
-            else if (citizen && isMate(*o, *citizen))
-                altMate = citizen;
-        }
-        if (prey) {
-            if (wf::Vec3::distance(p, preyPos) < ring)
-                ++crowdingPrey;
-            else if (citizen && isTradingPartner(*o, genesOf(*citizen)))
-                altPrey = citizen;
-        }
-    }
-    // A crowded partner is swapped for one elsewhere; the recorded distance stays.
-    if (mate && crowdingMate >= 6) closestMate = altMate;
-    if (prey && crowdingPrey >= 6) closestPrey = altPrey;
+    // Citizens and the crowding round the partners found, through the town's grids.
+    const NeighbourScan seen = NeighbourScan::nearby(*o);
+    closestPrey = seen.prey;
+    distanceToClosestPrey = seen.preyDistance;
+    closestMate = seen.mate;
+    distanceToClosestMate = seen.mateDistance;
+    o->bInteractingNeighbours = static_cast<std::uint8_t>(seen.interactingNeighbours);
+    o->bNumNeighbours = static_cast<std::uint8_t>(seen.numNeighbours);
 }
 
 void BehaviorAI::accessesSituation() {

@@ -17,19 +17,26 @@ std::vector<Gajo*>& registry() {
     static std::vector<Gajo*> list;
     return list;
 }
+std::uint64_t changes = 0;
 }  // namespace
 
 Gajo::Gajo() {
     registry().push_back(this);
+    ++changes;
 }
 
 Gajo::~Gajo() {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ++changes;
 }
 
 const std::vector<Gajo*>& Gajo::all() {
     return registry();
+}
+
+std::uint64_t Gajo::registryChanges() {
+    return changes;
 }
 
 void Gajo::initializeGajo() {

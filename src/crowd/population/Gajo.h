@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -32,6 +33,8 @@ public:
 
     // Every live agent body, in creation order: the fixed order the crowding count walks.
     static const std::vector<Gajo*>& all();
+    // Counts the bodies made and destroyed so far: `all()` is as it was while this is.
+    static std::uint64_t registryChanges();
 
     static void describe(wf::TypeBuilder<Gajo>&) {}
 };

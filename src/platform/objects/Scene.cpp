@@ -26,6 +26,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     GameObject& o = *objects_.back();
     if (parent) {
         o.transform_.parent_ = parent;
+        Transform::moved();
         parent->children_.push_back(&o.transform_);
         o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     }

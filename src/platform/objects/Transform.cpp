@@ -13,6 +13,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
 }
 
 Quat Transform::rotation() const {
@@ -22,6 +23,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -55,6 +57,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    moved();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
@@ -70,6 +73,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent && &parent->owner_.scene() != &owner_.scene())
         owner_.scene().transferTree(owner_, parent->owner_.scene());
     parent_ = parent;
+    moved();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
         setPosition(pos);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -29,13 +30,25 @@ public:
 
     // Relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        moved();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -44,6 +57,7 @@ public:
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     void rotate(Vec3 eulerDegrees) {
         localRotation_ = (localRotation_ * Quat::euler(eulerDegrees)).normalized();
+        moved();
     }
     void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
@@ -66,10 +80,17 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     bool isChildOf(const Transform& other) const;
 
+    // Counts the changes of any transform's pose or parent in the process (it never goes
+    // back): world positions read when it had some value are all still right while it has.
+    static std::uint64_t poseChanges() { return poseChanges_; }
+
 private:
     friend class GameObject;
     friend class Scene;
     void detachFromParent();
+    static void moved() { ++poseChanges_; }
+
+    static inline std::uint64_t poseChanges_ = 0;
 
     GameObject& owner_;
     Vec3 localPosition_{};
