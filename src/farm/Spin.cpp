@@ -1,9 +1,9 @@
 #include "farm/Spin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "core/CountryTable.h"
 #include "farm/Player.h"
 #include "frontend/AudioScript.h"
 #include "platform/base/Log.h"
@@ -100,9 +100,11 @@ wf::Routine Spin::SpinTheWheel(float time, float maxAngle) {
 }
 
 void Spin::betdialogue() {
+    // The cat met is named as the buttons and the fight name it (its country's display name);
+    // a name that is no country's key is shown as it stands.
     std::string name = _player ? _player->countryname : std::string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (const Country* c = CountryTable::findByOpponentKey(name))
+        name = std::string(c->displayName);
     if (opponentname) opponentname->text = name;
     if (BetDialogue) BetDialogue->setActive(true);
     invoke("Success", 4);

@@ -153,7 +153,7 @@ TEST_F(FarmSceneTest, MissionFiveMeetsTheUKCatSpinsForTheBetAndOpensTheRoster) {
                 0.01f);
 
     ASSERT_TRUE(h.runUntil([&] { return shown("Canvas/Wheel/BetDialogue"); }, 2));
-    EXPECT_EQ(h.get<wf::Text>("Canvas/Wheel/BetDialogue/Opponent")->text, "UKCAT");
+    EXPECT_EQ(h.get<wf::Text>("Canvas/Wheel/BetDialogue/Opponent")->text, "UK");
     ASSERT_TRUE(h.runUntil([&] { return inScene("PlayerSelection"); }, 6));
     EXPECT_NEAR(now() - ended, 5.0, 0.05);
     EXPECT_TRUE(h.log().contains("scuess"));

@@ -6,6 +6,7 @@
 #include "platform/ui/FillTrail.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TweenRunner.h"
 #include "platform/ui/UIAnimation.h"
@@ -19,6 +20,7 @@ void registerUiTypes() {
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<FillTrail>("FillTrail");
+    r.add<RoundImage>("RoundImage");
     r.add<Button>("Button");
     r.add<UIAnimation>("UIAnimation");
     r.add<TweenRunner>("TweenRunner");

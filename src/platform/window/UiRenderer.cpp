@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/Text.h"
 #include "platform/window/FontCache.h"
 
@@ -62,6 +63,8 @@ void UiRenderer::render(const std::vector<Scene*>& scenes, const Viewport& viewp
                     c = times(c, buttonTint(*button, pointer));
                 drawImage(*image, c, normalised(drawn), m);
             }
+            if (auto* round = o.getComponent<RoundImage>(); round && round->enabled())
+                drawRound(*round, normalised(drawn), m, rt.transform().localEulerAngles().z);
             if (auto* text = o.getComponent<Text>(); text && text->enabled()) {
                 float scale = laid.height != 0 ? std::fabs(drawn.height / laid.height) : 1.0f;
                 drawText(*text, normalised(drawn), scale, m);
@@ -125,6 +128,42 @@ void UiRenderer::fillRadial(float x, float y, float w, float h, float amount, in
         vertices.push_back({{cx, cy}, c, {0, 0}});
         vertices.push_back({boundary(angles[i]), c, {0, 0}});
         vertices.push_back({boundary(angles[i + 1]), c, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+}
+
+void UiRenderer::drawRound(const RoundImage& image, const UiRect& rect, const CanvasMapping& m,
+                           float turnDegrees) {
+    const Color tint = image.color;
+    if (tint.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    float x, y, w, h;
+    m.toScreen(rect, x, y, w, h);
+    // A fan of thin triangles from the centre; each sector gets whole edges of its own, so the
+    // borders between colours are straight.
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f, rx = w * 0.5f, ry = h * 0.5f;
+    const size_t count = std::max<size_t>(1, image.sectors.size());
+    const int edges = std::max(4, static_cast<int>(96 / count));
+    const float per = 2.0f * kPi / static_cast<float>(count);
+    // Angles as on the canvas: anticlockwise from the right, y up; sector 0 centred at the top.
+    const float first = kPi * 0.5f + turnDegrees * kPi / 180.0f + per * 0.5f;
+    auto at = [&](float angle) {
+        return SDL_FPoint{cx + rx * std::cos(angle), cy - ry * std::sin(angle)};
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(count * static_cast<size_t>(edges) * 3);
+    for (size_t i = 0; i < count; ++i) {
+        Color c = image.sectors.empty() ? tint : times(image.sectors[i], tint);
+        SDL_Color sc = sdl(c);
+        // Clockwise from the sector's left border to its right one.
+        float from = first - per * static_cast<float>(i);
+        for (int e = 0; e < edges; ++e) {
+            float a0 = from - per * static_cast<float>(e) / static_cast<float>(edges);
+            float a1 = from - per * static_cast<float>(e + 1) / static_cast<float>(edges);
+            vertices.push_back({{cx, cy}, sc, {0, 0}});
+            vertices.push_back({at(a0), sc, {0, 0}});
+            vertices.push_back({at(a1), sc, {0, 0}});
+        }
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);

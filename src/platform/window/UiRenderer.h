@@ -12,11 +12,12 @@ namespace wf {
 class Button;
 class FontCache;
 class Image;
+class RoundImage;
 class Scene;
 class Text;
 
 // Draws the UI canvases of some scenes over the world: images (filled as configured, tinted by
-// their button's look), texts, pulses and tweened scales and fades.
+// their button's look), round images, texts, pulses and tweened scales and fades.
 class UiRenderer {
 public:
     UiRenderer(SDL_Renderer* renderer, FontCache& fonts);
@@ -39,6 +40,8 @@ public:
 
 private:
     void drawImage(const Image& image, Color color, const UiRect& rect, const CanvasMapping& m);
+    void drawRound(const RoundImage& image, const UiRect& rect, const CanvasMapping& m,
+                   float turnDegrees);
     void drawText(const Text& text, const UiRect& rect, float scale, const CanvasMapping& m);
     void fillRadial(float x, float y, float w, float h, float amount, int origin, Color color);
 
