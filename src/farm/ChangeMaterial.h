@@ -11,7 +11,8 @@ namespace wf {
 class Shape;
 }
 
-// Puts a texture drawn at random from a list on a plane (the farm's sky board).
+// Puts a texture drawn at random from a list on a plane (the farm's sky board). Each texture
+// names a picture (Resources/<name>.picture.json) that the window paints on the board.
 class ChangeMaterial : public wf::Component {
 public:
     wf::Ref<wf::GameObject> plane;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/base/Log.h"
@@ -185,6 +187,51 @@ TEST(ResourcesTest, CachedByPathAndWrittenBackByTheSamePath) {
     EXPECT_EQ(engine.resources().load<Material>("../assets/Resources/Materials/Pakistan"), nullptr)
         << "paths never climb out of the resources folder";
     EXPECT_EQ(log.countLevel(LogLevel::Error), 0) << "a missing resource is not an error by itself";
+}
+
+// A picture file: its marks as written, or the first fault named by its place in the file.
+TEST(ResourcesTest, PicturesReadTheirMarksAndNameTheirFaults) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty when it reads
+    };
+    const Case cases[] = {
+        {R"({"marks": [{"color": [1, 0, 0]},
+                       {"shape": "disc", "at": [0.2, 0.7], "size": [0.1, 0.3],
+                        "color": [0, 1, 0, 0.5]}]})",
+         ""},
+        {R"({"marks": {}})", "/marks: expected a list of marks"},
+        {R"([])", "/marks: expected a list of marks"},
+        {R"({"marks": [{"color": [1, 0, 0]}, {"shape": "star", "color": [1, 1, 1]}]})",
+         "/marks/1/shape: expected \"rect\" or \"disc\""},
+        {R"({"marks": [{"at": [0.5], "color": [1, 1, 1]}]})", "/marks/0/at: expected [u, v]"},
+        {R"({"marks": [{"size": "big", "color": [1, 1, 1]}]})",
+         "/marks/0/size: expected [width, height]"},
+        {R"({"marks": [{"at": [0.5, 0.5]}]})",
+         "/marks/0/color: expected [r, g, b] or [r, g, b, a]"},
+        {R"({"marks": [7]})", "/marks/0: expected an object"},
+    };
+    auto dir = std::filesystem::temp_directory_path() / "wf_picture_test";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto file = dir / "p.picture.json";
+        std::ofstream(file) << c.text;
+        std::string error;
+        auto p = ResourceTraits<Picture>::read(file, "p", error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(p != nullptr, std::string(c.error).empty());
+        if (!p) continue;
+        ASSERT_EQ(p->marks.size(), 2u);
+        EXPECT_FALSE(p->marks[0].disc);
+        EXPECT_EQ(p->marks[0].at.x, 0.5f) << "centred unless told";
+        EXPECT_EQ(p->marks[0].size.y, 1.0f) << "the whole face unless told";
+        EXPECT_EQ(p->marks[0].color.a, 1.0f);
+        EXPECT_TRUE(p->marks[1].disc);
+        EXPECT_EQ(p->marks[1].at.y, 0.7f);
+        EXPECT_EQ(p->marks[1].color.a, 0.5f);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

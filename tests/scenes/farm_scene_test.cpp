@@ -6,6 +6,7 @@
 
 #include "core/CountryTable.h"
 #include "core/StaticVariables.h"
+#include "farm/ChangeMaterial.h"
 #include "farm/MainScript.h"
 #include "farm/Player.h"
 #include "farm/PlayerCar.h"
@@ -20,6 +21,7 @@
 #include "platform/kits/CarFollowCamera.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/objects/Scene.h"
+#include "platform/objects/Shape.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
@@ -273,6 +275,27 @@ TEST_F(FarmSceneTest, TryingAgainAfterATimeOutKeepsThePaidStage) {
         h.seconds(2);
         EXPECT_EQ(coins(), 100) << "paid once";
     }
+}
+
+// The farm's board shows a picture from the start, and every texture the Scenery button can put
+// on it names a picture that is shipped.
+TEST_F(FarmSceneTest, TheBoardShowsAPictureAndTheSceneryButtonOnlyPicksShippedOnes) {
+    start(1, 0);
+    auto& resources = h.engine().resources();
+    auto* board = h.get<wf::Shape>("Billboard");
+    ASSERT_TRUE(board->material);
+    EXPECT_NE(resources.load<wf::Picture>(board->material->texture), nullptr);
+    h.object("Canvas/Settings")->setActive(true);  // the button starts with its panel
+    h.frames(1);
+    auto* scenery = h.get<ChangeMaterial>("Canvas/Settings/Scenery");
+    ASSERT_FALSE(scenery->texture.empty());
+    for (const std::string& name : scenery->texture) {
+        auto picture = resources.load<wf::Picture>(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_FALSE(picture->marks.empty()) << name;
+    }
+    scenery->changeTexture();
+    EXPECT_NE(resources.load<wf::Picture>(board->material->texture), nullptr);
 }
 
 TEST_F(FarmSceneTest, MissionsThirteenAndFourteenRestoreTheirFarm) {

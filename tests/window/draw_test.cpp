@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 #include "platform/animation/Figure.h"
 #include "platform/animation/FigureModel.h"
 #include "platform/window/Viewport.h"
@@ -97,6 +101,47 @@ TEST_F(DrawTest, NearerShapesHideFartherOnesWhateverTheirOrder) {
     draw();
     EXPECT_TRUE(looksLike(at(640, 360), Color::red()));
     EXPECT_TRUE(looksLike(at(640 + 110, 360), {0, 0, 1, 1}));  // beside the red box
+}
+
+// A board whose material's texture names a picture (read from the resources of the board's
+// engine): its left half red, a green disc on the right, a blue mark over the red, the rest of
+// the face the board's own grey. Read from the front and from behind, the picture is the right
+// way round (red on the viewer's left).
+TEST_F(DrawTest, AMaterialsPictureIsPaintedOnTheBoardsFaces) {
+    auto dir = std::filesystem::temp_directory_path() / "wf_board_test";
+    std::filesystem::create_directories(dir / "Resources" / "Boards");
+    std::ofstream(dir / "Resources" / "Boards" / "Test.picture.json") << R"({"marks": [
+        {"at": [0.25, 0.5], "size": [0.5, 1], "color": [1, 0, 0]},
+        {"shape": "disc", "at": [0.75, 0.5], "size": [0.3, 0.6], "color": [0, 1, 0]},
+        {"at": [0.25, 0.9], "size": [0.1, 0.1], "color": [0, 0, 1]}]})";
+    struct Case {
+        const char* side;
+        Vec3 cameraAt, cameraEuler;
+    };
+    for (const Case& c :
+         {Case{"front", {0, 0, -10}, {0, 0, 0}}, Case{"back", {0, 0, 10}, {0, 180, 0}}}) {
+        SCOPED_TRACE(c.side);
+        Engine boards(Engine::Config{dir});
+        GameObject& cam = boards.scene().createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition(c.cameraAt);
+        cam.transform().setEulerAngles(c.cameraEuler);
+        cam.addComponent<Camera>()->clearColor = kSky;
+        auto* board = boards.scene().createObject("Board").addComponent<Shape>();
+        board->size = {8, 4, 0.2f};
+        board->material = std::make_shared<Material>();
+        board->material->color = {0.5f, 0.5f, 0.5f, 1};
+        board->material->texture = "Boards/Test";
+        renderer->render(SceneRenderer::scenesOf(boards));
+        pixels = window->readPixels(width, height);
+        // About 63 pixels a unit at that distance: u = 0.25 lands 126 pixels left of the centre.
+        EXPECT_TRUE(looksLike(at(640 - 126, 360), Color::red())) << std::hex << at(514, 360);
+        EXPECT_TRUE(looksLike(at(640 + 126, 360), Color::green())) << std::hex << at(766, 360);
+        EXPECT_TRUE(looksLike(at(640 + 225, 360), {0.5f, 0.5f, 0.5f, 1})) << "the board itself";
+        EXPECT_TRUE(looksLike(at(640 - 126, 360 - 100), {0, 0, 1, 1})) << "over the red half";
+        EXPECT_TRUE(looksLike(at(640, 360 - 180), kSky)) << "nothing painted past the board";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DrawTest, FloatingLabelIsWrittenAboveItsShape) {

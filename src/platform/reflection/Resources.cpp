@@ -172,6 +172,55 @@ std::shared_ptr<Material> ResourceTraits<Material>::read(const std::filesystem::
     return m;
 }
 
+std::shared_ptr<Picture> ResourceTraits<Picture>::read(const std::filesystem::path& file,
+                                                       std::string name, std::string& error) {
+    auto j = readJsonFile(file, error);
+    if (!j) return nullptr;
+    if (!j->is_object() || !j->contains("marks") || !(*j)["marks"].is_array()) {
+        error = "/marks: expected a list of marks";
+        return nullptr;
+    }
+    const Json& marks = (*j)["marks"];
+    if (marks.size() > Picture::kMaxMarks) {
+        error = "/marks: more than " + std::to_string(Picture::kMaxMarks) + " marks";
+        return nullptr;
+    }
+    auto p = std::make_shared<Picture>();
+    p->name = std::move(name);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const Json& m = marks[i];
+        const std::string at = "/marks/" + std::to_string(i);
+        if (!m.is_object()) {
+            error = at + ": expected an object";
+            return nullptr;
+        }
+        Picture::Mark mark;
+        if (m.contains("shape")) {
+            const Json& shape = m["shape"];
+            if (!shape.is_string() || (shape != "rect" && shape != "disc")) {
+                error = at + "/shape: expected \"rect\" or \"disc\"";
+                return nullptr;
+            }
+            mark.disc = shape == "disc";
+        }
+        if (m.contains("at") && !readFloats(m["at"], &mark.at.x, 2)) {
+            error = at + "/at: expected [u, v]";
+            return nullptr;
+        }
+        if (m.contains("size") && !readFloats(m["size"], &mark.size.x, 2)) {
+            error = at + "/size: expected [width, height]";
+            return nullptr;
+        }
+        if (!m.contains("color") || (!readFloats(m["color"], &mark.color.r, 4) &&
+                                     !readFloats(m["color"], &mark.color.r, 3))) {
+            error = at + "/color: expected [r, g, b] or [r, g, b, a]";
+            return nullptr;
+        }
+        p->marks.push_back(mark);
+    }
+    return p;
+}
+
 std::shared_ptr<Template> ResourceTraits<Template>::read(const std::filesystem::path& file,
                                                          std::string name, std::string& error) {
     auto j = readJsonFile(file, error);

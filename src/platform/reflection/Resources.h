@@ -88,11 +88,32 @@ struct ResourceTraits<TextAsset> {
                                            std::string& error);
 };
 
+// A flat picture for the faces of a shape (a board's poster), drawn from data: rectangles and
+// discs laid out across the face, u from left to right and v from bottom to top (both 0..1),
+// each later mark over the earlier ones.
+struct Picture {
+    struct Mark {
+        bool disc = false;      // an ellipse in the mark's box, else the box itself
+        Vec2 at{0.5f, 0.5f};    // the box's centre
+        Vec2 size{1.0f, 1.0f};  // its full width and height
+        Color color;
+    };
+    static constexpr size_t kMaxMarks = 256;
+    std::string name;
+    std::vector<Mark> marks;
+};
+template <>
+struct ResourceTraits<Picture> {
+    static constexpr std::array<const char*, 1> kExtensions{".picture.json"};
+    static std::shared_ptr<Picture> read(const std::filesystem::path& file, std::string name,
+                                         std::string& error);
+};
+
 // A surface look: colour and an optional texture name for the window.
 struct Material {
     std::string name;
     Color color;
-    std::string texture;
+    std::string texture;  // the window paints the Picture of that path, when there is one
     // For figures painted from one material (see Figure): the second colour of its pattern,
     // the eyes' colour, and the pattern itself ("plain", "stripes" or "patches").
     std::optional<Color> accent;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/Figure.h"
+#include "platform/engine/Engine.h"
 #include "platform/objects/Camera.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
@@ -155,8 +156,92 @@ void WorldRenderer::drawShape(const Shape& shape, const CameraView& view, Raster
     if (color.a <= 0) return;
     Vec3 scale = t.lossyScale();
     if (!view.mayShow(position, 0.5f * shape.size.magnitude() * largest(scale))) return;
-    drawMesh(mesh(shape.kind, shape.size), {position, t.rotation(), scale}, {}, {}, color, view,
-             target);
+    Placement body{position, t.rotation(), scale};
+    drawMesh(mesh(shape.kind, shape.size), body, {}, {}, color, view, target);
+    if (shape.kind == ShapeKind::Box || shape.kind == ShapeKind::Plane)
+        if (const Picture* picture = pictureOf(shape))
+            drawPicture(*picture, shape, body, view, target);
+}
+
+const Picture* WorldRenderer::pictureOf(const Shape& shape) {
+    if (!shape.material || shape.material->texture.empty()) return nullptr;
+    const std::string& name = shape.material->texture;
+    auto it = pictures_.find(name);
+    if (it == pictures_.end())
+        it = pictures_
+                 .emplace(name, shape.gameObject().scene().engine().resources().load<Picture>(name))
+                 .first;
+    return it->second.get();
+}
+
+void WorldRenderer::drawPicture(const Picture& picture, const Shape& shape, const Placement& body,
+                                const CameraView& view, Rasterizer& target) {
+    if (std::fabs(body.scale.x) < 1e-6f || std::fabs(body.scale.y) < 1e-6f ||
+        std::fabs(body.scale.z) < 1e-6f)
+        return;
+    struct Face {
+        Vec3 right, up, normal;
+        float half;  // from the centre to the face along the normal
+    };
+    const Vec3 s = shape.size;
+    std::vector<Face> faces;
+    if (shape.kind == ShapeKind::Box) {
+        faces.push_back({{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, s.z * 0.5f});  // read from the front
+        faces.push_back({{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, s.z * 0.5f});  // and from behind
+    } else {
+        faces.push_back({{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0});
+    }
+    const float width = s.x;
+    const float height = shape.kind == ShapeKind::Box ? s.y : s.z;
+    // Each mark a hair in front of the one before, so later marks cover earlier ones.
+    const float lift = 0.002f * std::max({s.x, s.y, s.z, 1.0f});
+    auto place = [&](const Face& f, float u, float v, float depth) {
+        Vec3 local = f.right * ((u - 0.5f) * width) + f.up * ((v - 0.5f) * height) +
+                     f.normal * (f.half + depth);
+        return body.position + body.rotation * Vec3::scale(local, body.scale);
+    };
+    const Vec3 eye = view.position(), forward = view.forward();
+    for (const Face& f : faces) {
+        Vec3 n = f.normal;
+        Vec3 worldNormal =
+            (body.rotation * Vec3{n.x / body.scale.x, n.y / body.scale.y, n.z / body.scale.z})
+                .normalized();
+        // A poster reads in any light: only the sunlit side gets brighter.
+        float shade = std::max(0.85f, lit(worldNormal));
+        Vec3 centre = place(f, 0.5f, 0.5f, 0);
+        float facing = view.orthographic() ? -Vec3::dot(worldNormal, forward)
+                                           : Vec3::dot(worldNormal, eye - centre);
+        if (facing <= 0) continue;
+        for (size_t k = 0; k < picture.marks.size(); ++k) {
+            const Picture::Mark& m = picture.marks[k];
+            if (m.color.a <= 0) continue;
+            const float depth = lift * static_cast<float>(k + 1);
+            // The outline of the mark, anticlockwise in (u, v).
+            std::vector<Vec2> outline;
+            const Vec2 h{m.size.x * 0.5f, m.size.y * 0.5f};
+            if (m.disc) {
+                constexpr int kEdges = 24;
+                for (int e = 0; e < kEdges; ++e) {
+                    float a = 2.0f * kPi * static_cast<float>(e) / kEdges;
+                    outline.push_back({m.at.x + h.x * std::cos(a), m.at.y + h.y * std::sin(a)});
+                }
+            } else {
+                outline = {{m.at.x - h.x, m.at.y - h.y},
+                           {m.at.x + h.x, m.at.y - h.y},
+                           {m.at.x + h.x, m.at.y + h.y},
+                           {m.at.x - h.x, m.at.y + h.y}};
+            }
+            Corner first{view.toView(place(f, m.at.x, m.at.y, depth)), shade, shade};
+            for (size_t e = 0; e < outline.size(); ++e) {
+                const Vec2& a = outline[e];
+                const Vec2& b = outline[(e + 1) % outline.size()];
+                const Corner tri[3] = {first,
+                                       {view.toView(place(f, a.x, a.y, depth)), shade, shade},
+                                       {view.toView(place(f, b.x, b.y, depth)), shade, shade}};
+                drawClipped(tri, false, view, m.color, target);
+            }
+        }
+    }
 }
 
 void WorldRenderer::drawFigure(Figure& figure, const CameraView& view, Rasterizer& target) {

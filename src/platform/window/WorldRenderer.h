@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -69,13 +70,20 @@ private:
                    const CameraView& view);
     void drawShape(const Shape& shape, const CameraView& view, Rasterizer& target);
     void drawFigure(Figure& figure, const CameraView& view, Rasterizer& target);
+    // A material's picture on the broad faces of a box (front and back) or on a plane's top.
+    void drawPicture(const Picture& picture, const Shape& shape, const Placement& body,
+                     const CameraView& view, Rasterizer& target);
     // A mesh placed in the object's space (at a part's position and turn), then by the object.
     void drawMesh(const ShapeMesh& m, const Placement& body, Vec3 partPosition, Quat partRotation,
                   Color color, const CameraView& view, Rasterizer& target);
     void drawClipped(const Corner* tri, bool back, const CameraView& view, Color color,
                      Rasterizer& target);
 
+    // The picture a shape's material names by its texture (null for none), looked up once.
+    const Picture* pictureOf(const Shape& shape);
+
     std::map<std::tuple<int, float, float, float>, ShapeMesh> meshes_;
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_;
     // Scratch space for one shape's corners, kept to spare allocations every frame.
     std::vector<Corner> corners_;
     std::vector<Vec3> normals_, world_;

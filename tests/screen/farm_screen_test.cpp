@@ -1,5 +1,6 @@
-// The farm's wheel of fortune as a player sees it: a round face whose coloured sectors turn with
-// the wheel, so the sector under the pointer is the one whose prize is won.
+// The farm as a player sees it: the wheel of fortune's round face, whose coloured sectors turn with
+// the wheel so that the sector under the pointer is the one whose prize is won, and the board's
+// picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +15,7 @@
 namespace wf::test {
 namespace {
 
-struct WheelScreenTest : ScreenFixture {
+struct FarmScreenTest : ScreenFixture {
     void SetUp() override {
         ScreenFixture::SetUp();
         StaticVariables::LevelCounter = 5;
@@ -31,7 +32,7 @@ struct WheelScreenTest : ScreenFixture {
     SceneRenderer& wide = screen(1280, 720);
 };
 
-TEST_F(WheelScreenTest, TheFaceIsRoundAndTheSectorUnderThePointerIsTheOneWon) {
+TEST_F(FarmScreenTest, TheFaceIsRoundAndTheSectorUnderThePointerIsTheOneWon) {
     ASSERT_TRUE(game.load("Gameplay"));
     game.seconds(3);  // the black cover over the scene's start has faded
     game.object("Canvas/Wheel")->setActive(true);
@@ -57,6 +58,22 @@ TEST_F(WheelScreenTest, TheFaceIsRoundAndTheSectorUnderThePointerIsTheOneWon) {
         for (auto [x, y] : {std::pair{cx - r + 8, cy - r + 8}, std::pair{cx + r - 8, cy + r - 8}})
             for (const Color& c : face->sectors) EXPECT_FALSE(near(at(x, y), c)) << x << "," << y;
     }
+}
+
+TEST_F(FarmScreenTest, TheBoardShowsItsPicture) {
+    ASSERT_TRUE(game.load("Gameplay"));
+    game.seconds(3);  // the black cover over the scene's start has faded
+    // The camera straight in front of the board, looking at its middle.
+    Transform& board = game.object("Billboard")->transform();
+    Transform& eye = game.object("Main Camera")->transform();
+    eye.setPosition(board.position() + board.rotation() * Vec3{0, 0, -14});
+    eye.setRotation(board.rotation());
+    game.object("Canvas")->setActive(false);  // the world alone
+    draw(wide);
+    // The middle of the sunrise is its sun: yellow, not the board's off-white.
+    std::uint32_t middle = at(640, 360);
+    int r = (middle >> 16) & 0xff, g = (middle >> 8) & 0xff, b = middle & 0xff;
+    EXPECT_TRUE(r > 120 && g > r * 0.7 && g < r * 0.95 && b < r * 0.4) << std::hex << middle;
 }
 
 }  // namespace
