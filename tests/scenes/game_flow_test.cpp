@@ -93,6 +93,25 @@ protected:
         axis("Vertical", 0);
         return reached;
     }
+    // Mission 1 from its panel: north over the coins into the target, on to the results screen.
+    void playMissionOne() {
+        ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+        axis("Vertical", 1);
+        ASSERT_TRUE(h.runUntil([&] { return !shown("Objectives/Mission1Target"); }, 8));
+        axis("Vertical", 0);
+        ASSERT_TRUE(h.reachScene("GameOver", 10));
+    }
+    // Mission 2 from its panel: the pickup bought from the dealer, driven to the destination, on
+    // to the results screen.
+    void playMissionTwo() {
+        ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
+        ASSERT_TRUE(walkInto("Objectives/Dealer", 15));
+        ASSERT_TRUE(h.runUntil([&] { return !h.object("Farmer")->activeSelf(); }, 2));
+        axis("Vertical", 1);
+        ASSERT_TRUE(h.runUntil([&] { return !shown("Level2/Destination"); }, 12));
+        axis("Vertical", 0);
+        ASSERT_TRUE(h.reachScene("GameOver", 10));
+    }
     // From the results screen's success panel back onto the farm, the mission's panel closed.
     void nextMission(int mission) {
         ASSERT_TRUE(h.press("Canvas/LevelSuccess/Next"));
@@ -119,24 +138,14 @@ TEST_F(GameFlowTest, ACareerFromMissionOneToMissionThreesWonFightAndBackOnTheFar
     EXPECT_EQ(h.store().getInt("UnlockedLevels"), 1);
 
     // Mission 1: the coins and the target.
-    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
-    axis("Vertical", 1);
-    ASSERT_TRUE(h.runUntil([&] { return !shown("Objectives/Mission1Target"); }, 8));
-    axis("Vertical", 0);
-    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    ASSERT_NO_FATAL_FAILURE(playMissionOne());
     h.seconds(2);
     EXPECT_EQ(h.store().getInt("ToatlEarning"), 6 * 10 + 1000 + 1000) << "target and results";
     EXPECT_EQ(h.store().getInt("UnlockedLevels"), 2);
     nextMission(2);
 
     // Mission 2: the pickup bought from the dealer and driven to the destination.
-    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
-    ASSERT_TRUE(walkInto("Objectives/Dealer", 15));
-    ASSERT_TRUE(h.runUntil([&] { return !h.object("Farmer")->activeSelf(); }, 2));
-    axis("Vertical", 1);
-    ASSERT_TRUE(h.runUntil([&] { return !shown("Level2/Destination"); }, 12));
-    axis("Vertical", 0);
-    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    ASSERT_NO_FATAL_FAILURE(playMissionTwo());
     h.seconds(2);
     EXPECT_EQ(h.store().getInt("UnlockedLevels"), 3);
     int coins = h.store().getInt("ToatlEarning");
@@ -308,24 +317,14 @@ TEST_F(GameFlowTest, TheWholeCareerFromMissionOneToEighteenWithTwoLossesRecovere
     h.frames(1);
 
     // Mission 1: the coins, then the target.
-    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
-    axis("Vertical", 1);
-    ASSERT_TRUE(h.runUntil([&] { return !shown("Objectives/Mission1Target"); }, 8));
-    axis("Vertical", 0);
-    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    ASSERT_NO_FATAL_FAILURE(playMissionOne());
     h.seconds(2);
     EXPECT_EQ(coins(), 6 * 10 + 1000 + 1000);
     EXPECT_EQ(h.store().getInt("UnlockedLevels"), 2);
     nextMission(2);
 
     // Mission 2: the pickup from the dealer, driven to the destination.
-    ASSERT_TRUE(h.press("Canvas/Objective/Ok"));
-    ASSERT_TRUE(walkInto("Objectives/Dealer", 15));
-    ASSERT_TRUE(h.runUntil([&] { return !h.object("Farmer")->activeSelf(); }, 2));
-    axis("Vertical", 1);
-    ASSERT_TRUE(h.runUntil([&] { return !shown("Level2/Destination"); }, 12));
-    axis("Vertical", 0);
-    ASSERT_TRUE(h.reachScene("GameOver", 10));
+    ASSERT_NO_FATAL_FAILURE(playMissionTwo());
     int before = coins();  // with the coins picked up on the way
     h.seconds(2);
     EXPECT_EQ(coins(), before + 1000);
