@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "crowd/CrowdFixture.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsTypes.h"
+
+using namespace Crowd;
+
+namespace {
+
+// An open floor with one citizen walking on it; the tests put blocks where its feelers reach.
+class NavigationTest : public crowdtest::CrowdFixture {
+protected:
+    void SetUp() override {
+        CrowdFixture::SetUp();
+        wf::registerNavigationTypes();
+        wf::installPhysics(engine);
+        wf::installNavigation(engine);
+        // Wide enough to hold the fixture's anchors, where the citizen is sent.
+        engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = {120, 1,
+                                                                                         120};
+        wf::NavMesh::rebuild();
+        walker = citizen({0, 0, 0}, genes({1, 0, 0}, {1, 0, 0}));
+        engine.frame(1.0f / 60.0f);
+        nav = walker->walker->getNavigation();
+        ASSERT_NE(nav, nullptr);
+        ASSERT_NE(nav->agent(), nullptr);
+        ASSERT_TRUE(nav->agent()->isOnNavMesh());
+    }
+
+    // The direction `degrees` about the vertical from straight ahead (+z).
+    static wf::Vec3 heading(float degrees) {
+        return wf::Quat::angleAxis(degrees, wf::Vec3::up()) * wf::Vec3{0, 0, 1};
+    }
+
+    // A block at chest height within the forward feeler's reach, in each of these directions.
+    void blockAt(const std::vector<float>& headings) {
+        for (float d : headings) {
+            auto& b = engine.scene().createObject("Block");
+            b.transform().setPosition(walker->position() + wf::Vec3::up() + heading(d) * 0.45f);
+            b.addComponent<wf::BoxCollider>()->setSize({0.12f, 0.5f, 0.12f});
+            blocks.push_back(&b);
+        }
+    }
+    void clearBlocks() {
+        for (wf::GameObject* b : blocks) engine.scene().destroy(*b);
+        blocks.clear();
+    }
+
+    GajoCitizen* walker = nullptr;
+    Navigation* nav = nullptr;
+    std::vector<wf::GameObject*> blocks;
+};
+
+// Steering past an obstacle sets the agent's velocity to the free direction scaled by the
+// frame's time: the same push whether the town has run a second or an hour, and half of it
+// in a frame half as long.
+TEST_F(NavigationTest, TheTurnPastAnObstacleIsScaledByTheFrameTime) {
+    struct Case {
+        float playedSeconds;  // how long the town has run before
+        float frame;          // the frame's time
+        std::vector<float> blocked;
+        float freeHeading;  // the way it turns; NAN: nowhere to go
+    } cases[] = {
+        {0.0f, 1.0f / 60.0f, {0}, 30},           {0.0f, 1.0f / 20.0f, {0}, 30},
+        {30.0f, 1.0f / 60.0f, {0}, 30},          {30.0f, 1.0f / 60.0f, {0, 30}, -30},
+        {0.0f, 1.0f / 30.0f, {0, 30, -30}, NAN},
+    };
+    const wf::Vec3 velocity{0, 0, 2};
+    float played = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "after " << c.playedSeconds << " s, frame " << c.frame
+                                        << ", " << c.blocked.size() << " blocked");
+        for (; played < c.playedSeconds; played += 1.0f / 60.0f) engine.frame(1.0f / 60.0f);
+        blockAt(c.blocked);
+        engine.frame(c.frame);  // the blocks take their place; the frame time is `c.frame`
+        wf::NavMeshAgent* agent = nav->agent();
+        wf::Animator& anim = animator(walker);
+        nav->startWalking();
+        nav->podeAndar = true;
+        agent->setVelocity(velocity);
+        anim.setSpeed(1.0f);
+        nav->lateUpdate();
+        const wf::Vec3 got = agent->velocity();
+        if (std::isnan(c.freeHeading)) {
+            EXPECT_TRUE(agent->isStopped());
+            EXPECT_LT(got.magnitude(), 1e-6f);
+            EXPECT_NEAR(anim.speed(), 0.9f, 1e-5f);
+        } else {
+            const wf::Vec3 want = heading(c.freeHeading) * (velocity.magnitude() * c.frame);
+            EXPECT_NEAR(got.x, want.x, 1e-5f);
+            EXPECT_NEAR(got.z, want.z, 1e-5f);
+            EXPECT_FALSE(agent->isStopped());
+        }
+        agent->setStopped(false);
+        clearBlocks();
+        engine.frame(1.0f / 60.0f);
+        played += 1.0f / 60.0f;
+    }
+}
+
+}  // namespace
