@@ -109,6 +109,7 @@ void MarkovTemplate::init() {
     // A second init appends states 13-25; the transitions below still go to states 0-12.
     for (const char* t : titles) newState(t);
 
+    using enum Behaviour::State;
     using S = Sensor;
     const S ht = S::ht, hu = S::hu, longe = S::longe, perto = S::perto, con = S::conhecido,
             des = S::desconhecido, inter = S::interact, nInter = S::n_interact,
@@ -118,88 +119,88 @@ void MarkovTemplate::init() {
     };
 
     // S0 rest
-    add(0, 1, {ht, hu, longe}, 0.5f);
-    add(0, 1, {ht, longe}, 0.5f);
-    add(0, 2, {ht, hu, longe}, 0.5f);
-    add(0, 2, {hu, longe}, 0.5f);
-    add(0, 3, {ht, longe}, 0.5f);
-    add(0, 3, {ht, hu, longe}, 0.5f);
-    add(0, 3, {hu, longe}, 0.5f);
-    add(0, 3, {longe}, 0.5f);
-    add(0, 3, {perto}, 0.5f);
-    add(0, 4, {ht, perto}, 0.5f);
-    add(0, 4, {ht, hu, perto}, 0.5f);
-    add(0, 8, {hu, perto}, 0.5f);
-    add(0, 8, {hu, ht, perto}, 0.5f);
-    add(0, 12, {emerg}, 2.0f);
+    add(REPOUSO, MOVE_MATE, {ht, hu, longe}, 0.5f);
+    add(REPOUSO, MOVE_MATE, {ht, longe}, 0.5f);
+    add(REPOUSO, MOVE_PREY, {ht, hu, longe}, 0.5f);
+    add(REPOUSO, MOVE_PREY, {hu, longe}, 0.5f);
+    add(REPOUSO, WANDER, {ht, longe}, 0.5f);
+    add(REPOUSO, WANDER, {ht, hu, longe}, 0.5f);
+    add(REPOUSO, WANDER, {hu, longe}, 0.5f);
+    add(REPOUSO, WANDER, {longe}, 0.5f);
+    add(REPOUSO, WANDER, {perto}, 0.5f);
+    add(REPOUSO, QUER_MATE, {ht, perto}, 0.5f);
+    add(REPOUSO, QUER_MATE, {ht, hu, perto}, 0.5f);
+    add(REPOUSO, QUER_ATACAR, {hu, perto}, 0.5f);
+    add(REPOUSO, QUER_ATACAR, {hu, ht, perto}, 0.5f);
+    add(REPOUSO, EMERGENCY, {emerg}, 2.0f);
     // S1 move to mate
-    add(1, 1, {ht, longe}, 0.5f);
-    add(1, 1, {ht, hu, longe}, 0.5f);
-    add(1, 2, {hu, longe}, 0.5f);
-    add(1, 4, {ht, perto}, 0.5f);
-    add(1, 4, {ht, hu, perto}, 0.5f);
-    add(1, 8, {hu, perto}, 0.5f);
-    add(1, 8, {ht, hu, perto}, 0.5f);
+    add(MOVE_MATE, MOVE_MATE, {ht, longe}, 0.5f);
+    add(MOVE_MATE, MOVE_MATE, {ht, hu, longe}, 0.5f);
+    add(MOVE_MATE, MOVE_PREY, {hu, longe}, 0.5f);
+    add(MOVE_MATE, QUER_MATE, {ht, perto}, 0.5f);
+    add(MOVE_MATE, QUER_MATE, {ht, hu, perto}, 0.5f);
+    add(MOVE_MATE, QUER_ATACAR, {hu, perto}, 0.5f);
+    add(MOVE_MATE, QUER_ATACAR, {ht, hu, perto}, 0.5f);
     // The first of wander's two emergency exits is added here, before the S2 block.
-    add(3, 12, {emerg}, 2.0f);
+    add(WANDER, EMERGENCY, {emerg}, 2.0f);
     // S2 move to prey
-    add(2, 1, {ht, longe}, 0.5f);
-    add(2, 2, {hu, longe}, 0.5f);
-    add(2, 2, {hu, ht, longe}, 0.5f);
-    add(2, 8, {hu, perto}, 0.5f);
-    add(2, 8, {ht, hu, perto}, 0.5f);
-    add(2, 4, {ht, perto}, 0.5f);
-    add(2, 4, {ht, hu, perto}, 0.5f);
+    add(MOVE_PREY, MOVE_MATE, {ht, longe}, 0.5f);
+    add(MOVE_PREY, MOVE_PREY, {hu, longe}, 0.5f);
+    add(MOVE_PREY, MOVE_PREY, {hu, ht, longe}, 0.5f);
+    add(MOVE_PREY, QUER_ATACAR, {hu, perto}, 0.5f);
+    add(MOVE_PREY, QUER_ATACAR, {ht, hu, perto}, 0.5f);
+    add(MOVE_PREY, QUER_MATE, {ht, perto}, 0.5f);
+    add(MOVE_PREY, QUER_MATE, {ht, hu, perto}, 0.5f);
     // S3 wander
-    add(3, 1, {hu, longe}, 0.5f);
-    add(3, 1, {ht, hu, longe}, 0.5f);
-    add(3, 2, {ht, longe}, 0.5f);
-    add(3, 2, {ht, hu, longe}, 0.5f);
-    add(3, 3, {ht, longe}, 0.5f);
-    add(3, 3, {ht, hu, longe}, 0.5f);
-    add(3, 3, {hu, longe}, 0.5f);
-    add(3, 3, {longe}, 0.5f);
-    add(3, 3, {perto}, 0.5f);
-    add(3, 4, {ht, perto}, 0.5f);
-    add(3, 4, {ht, hu, perto}, 0.5f);
-    add(3, 8, {hu, perto}, 0.5f);
-    add(3, 8, {ht, hu, perto}, 0.5f);
-    add(3, 12, {emerg}, 2.0f);
+    add(WANDER, MOVE_MATE, {hu, longe}, 0.5f);
+    add(WANDER, MOVE_MATE, {ht, hu, longe}, 0.5f);
+    add(WANDER, MOVE_PREY, {ht, longe}, 0.5f);
+    add(WANDER, MOVE_PREY, {ht, hu, longe}, 0.5f);
+    add(WANDER, WANDER, {ht, longe}, 0.5f);
+    add(WANDER, WANDER, {ht, hu, longe}, 0.5f);
+    add(WANDER, WANDER, {hu, longe}, 0.5f);
+    add(WANDER, WANDER, {longe}, 0.5f);
+    add(WANDER, WANDER, {perto}, 0.5f);
+    add(WANDER, QUER_MATE, {ht, perto}, 0.5f);
+    add(WANDER, QUER_MATE, {ht, hu, perto}, 0.5f);
+    add(WANDER, QUER_ATACAR, {hu, perto}, 0.5f);
+    add(WANDER, QUER_ATACAR, {ht, hu, perto}, 0.5f);
+    add(WANDER, EMERGENCY, {emerg}, 2.0f);
     // S4 wants to mate
-    add(4, 1, {ht, longe}, 0.5f);
-    add(4, 2, {hu, longe}, 0.5f);
-    add(4, 5, {ht, perto, con}, 0.5f);
-    add(4, 5, {ht, hu, perto, con}, 0.5f);
-    add(4, 6, {ht, perto, des}, 0.5f);
-    add(4, 5, {ht, perto, con}, 0.5f);
-    add(4, 6, {ht, hu, perto, des}, 0.5f);
-    add(4, 5, {ht, hu, perto, con}, 0.5f);
-    add(4, 8, {hu, perto}, 0.5f);
-    add(4, 8, {hu, ht, perto}, 0.5f);
-    add(4, 12, {emerg}, 2.0f);
+    add(QUER_MATE, MOVE_MATE, {ht, longe}, 0.5f);
+    add(QUER_MATE, MOVE_PREY, {hu, longe}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_CONHECIDO, {ht, perto, con}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_CONHECIDO, {ht, hu, perto, con}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_DESCONHECIDO, {ht, perto, des}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_CONHECIDO, {ht, perto, con}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_DESCONHECIDO, {ht, hu, perto, des}, 0.5f);
+    add(QUER_MATE, INTERACT_MATE_CONHECIDO, {ht, hu, perto, con}, 0.5f);
+    add(QUER_MATE, QUER_ATACAR, {hu, perto}, 0.5f);
+    add(QUER_MATE, QUER_ATACAR, {hu, ht, perto}, 0.5f);
+    add(QUER_MATE, EMERGENCY, {emerg}, 2.0f);
     // S5, S6 approaching a mate
-    for (int s : {5, 6}) {
-        add(s, 3, {nInter}, 0.5f);
-        add(s, 12, {emerg}, 2.0f);
-        add(s, 7, {inter}, 0.5f);
+    for (int s : {INTERACT_MATE_CONHECIDO, INTERACT_MATE_DESCONHECIDO}) {
+        add(s, WANDER, {nInter}, 0.5f);
+        add(s, EMERGENCY, {emerg}, 2.0f);
+        add(s, MATE, {inter}, 0.5f);
     }
     // S7 mate
-    add(7, 3, {nInter}, 0.5f);
+    add(MATE, WANDER, {nInter}, 0.5f);
     // S8 wants to attack
-    add(8, 2, {hu, longe}, 0.5f);
-    add(8, 12, {emerg}, 2.0f);
-    add(8, 9, {hu, con}, 0.5f);
-    add(8, 10, {hu, des}, 0.5f);
-    add(8, 4, {ht, perto}, 0.5f);
+    add(QUER_ATACAR, MOVE_PREY, {hu, longe}, 0.5f);
+    add(QUER_ATACAR, EMERGENCY, {emerg}, 2.0f);
+    add(QUER_ATACAR, INTERACT_PREY_CONHECIDO, {hu, con}, 0.5f);
+    add(QUER_ATACAR, INTERACT_PREY_DESCONHECIDO, {hu, des}, 0.5f);
+    add(QUER_ATACAR, QUER_MATE, {ht, perto}, 0.5f);
     // S9, S10 approaching a trading partner
-    for (int s : {9, 10}) {
-        add(s, 3, {nInter}, 0.5f);
-        add(s, 11, {inter}, 0.5f);
-        add(s, 12, {emerg}, 2.0f);
+    for (int s : {INTERACT_PREY_CONHECIDO, INTERACT_PREY_DESCONHECIDO}) {
+        add(s, WANDER, {nInter}, 0.5f);
+        add(s, ATACA, {inter}, 0.5f);
+        add(s, EMERGENCY, {emerg}, 2.0f);
     }
     // S11 attack, S12 emergency
-    add(11, 3, {nInter}, 0.5f);
-    add(12, 12, {emerg}, 2.0f);
+    add(ATACA, WANDER, {nInter}, 0.5f);
+    add(EMERGENCY, EMERGENCY, {emerg}, 2.0f);
 
     distribuiProbabilidades();
 }

@@ -128,7 +128,7 @@ void GajoCitizen::turnToZombie() {
     if (behavior) {
         behavior->psy->mood = behavior->psy->personality;
         behavior->psy->emotion = behavior->psy->personality;
-        behavior->myMarkov->currentState = 1;
+        behavior->myMarkov->currentState = Behaviour::MOVE_MATE;
         behavior->cleanMemoria();
     }
     stopAllRoutines();
