@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "crowd/CrowdFixture.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -14,7 +16,7 @@ using namespace Crowd;
 
 namespace {
 
-// An open floor with one citizen walking on it; the tests put blocks where its feelers reach.
+// An open floor with one citizen walking on it; the tests add blocks and other citizens.
 class NavigationTest : public crowdtest::CrowdFixture {
 protected:
     void SetUp() override {
@@ -22,6 +24,7 @@ protected:
         wf::registerNavigationTypes();
         wf::installPhysics(engine);
         wf::installNavigation(engine);
+        wf::installAnimation(engine);  // the walking and turning clips move the bodies
         // Wide enough to hold the fixture's anchors, where the citizen is sent.
         engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = {120, 1,
                                                                                          120};
@@ -103,6 +106,33 @@ TEST_F(NavigationTest, TheTurnPastAnObstacleIsScaledByTheFrameTime) {
         engine.frame(1.0f / 60.0f);
         played += 1.0f / 60.0f;
     }
+}
+
+// Stepping back from a partner and turning towards it move the body by themselves (the walker
+// is stopped for the encounter): at the edge of the walkable ground they go no farther than the
+// walking animation may, one unit past the mesh.
+TEST_F(NavigationTest, AnEncounterAtTheEdgeOfTheGroundKeepsBothOnTheMesh) {
+    wf::NavMeshHit edge;
+    ASSERT_TRUE(wf::NavMesh::samplePosition({70, 0, 0}, 20.0f, &edge));
+    const float x = edge.position.x - 0.3f;
+    GajoCitizen* a = citizen({x, 0, 0}, genes({1, 0, 0}, {1, 0, 0}));
+    GajoCitizen* b = citizen({x - 0.5f, 0, 0}, genes({1, 0, 0}, {1, 0, 0}));
+    a->transform().setRotation(wf::Quat::lookRotation({-1, 0, 0}));  // its back to the edge
+    b->transform().setRotation(wf::Quat::lookRotation({1, 0, 0}));
+    engine.frame(1.0f / 60.0f);
+    a->startInteraction(b, 20.0f);
+    float farthest = 0;
+    for (int f = 0; f < 20 * 60 && handler(a).isInteracting; ++f) {
+        engine.frame(1.0f / 60.0f);
+        for (GajoCitizen* g : {a, b}) {
+            wf::NavMeshHit h;
+            const bool near = wf::NavMesh::samplePosition(g->position(), 5.0f, &h);
+            ASSERT_TRUE(near) << g->gameObject().name() << " at frame " << f;
+            farthest = std::max(farthest, h.distance);
+        }
+    }
+    EXPECT_LE(farthest, 1.0f);
+    EXPECT_GT(a->position().x, x) << "it did step back";
 }
 
 }  // namespace

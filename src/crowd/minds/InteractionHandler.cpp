@@ -137,7 +137,7 @@ void InteractionHandler::stepAwayYourBreathIsTooStinky() {
     wf::Transform& t = self->gameObject().transform();
     const wf::Vec3 step =
         t.forward() * -(h / 100.0f) + partner->gameObject().transform().forward() * (h / 100.0f);
-    t.setPosition(t.position() + step);
+    Navigation::moveOnMesh(t, t.position() + step);  // not back off the walkable ground
     if (a) a->setBool("interact", true);
 }
 

@@ -90,7 +90,8 @@ void LookAt::onAnimatorMove() {
     wf::Animator* a = anim.get();
     if (!h || !a || !h->isInteracting || !h->interactingPartner() || !isRotating) return;
     transform().setRotation(a->targetRotation());
-    transform().setPosition(a->targetPosition());
+    // The turning and stepping-back clips move the body too, but never off the walkable ground.
+    Navigation::moveOnMesh(transform(), a->targetPosition());
 }
 
 void LookAt::describe(wf::TypeBuilder<LookAt>& t) {

@@ -382,6 +382,17 @@ void Navigation::QuitGame() {
     wf::Application::quit();
 }
 
+bool Navigation::moveOnMesh(wf::Transform& body, wf::Vec3 to) {
+    if (!wf::NavMesh::exists()) {
+        body.setPosition(to);
+        return true;
+    }
+    wf::NavMeshHit h;
+    if (!wf::NavMesh::samplePosition(to, 1.0f, &h)) return false;
+    body.setPosition({to.x, h.position.y, to.z});
+    return true;
+}
+
 void Navigation::die() {
     _parent.reset();
 }

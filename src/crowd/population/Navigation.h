@@ -11,6 +11,7 @@
 namespace wf {
 class Animator;
 class NavMeshAgent;
+class Transform;
 }  // namespace wf
 
 namespace Crowd {
@@ -83,6 +84,10 @@ public:
     static bool ContainsParam(const wf::Animator* controller, std::string_view name);
     static void ResetParameters(wf::Animator* controller);
     static void QuitGame();
+    // Puts a body at `to` on the walkable ground: there, at the height of the mesh, when the mesh
+    // lies within one unit (the reach the walking animation is held to); otherwise the body stays
+    // and false comes back. With no mesh in the scene the body just goes to `to`.
+    static bool moveOnMesh(wf::Transform& body, wf::Vec3 to);
     void die();
     bool isMoving() const {
         return locomotionMode == LocomotionMode::MODE_WALKING ||
