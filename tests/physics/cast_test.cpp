@@ -129,6 +129,67 @@ TEST_F(CastTest, SphereCastStartingInsideReportsThatVolumeFirstAtZero) {
     EXPECT_NEAR(hits[1].distance, 0.4709f, 2e-2f);
 }
 
+// A cast passes over the volumes on the object it is told to ignore, and only those: a
+// body's child volume is still hit, and so is everything behind the ignored one.
+struct IgnoreCase {
+    const char* name;
+    bool sphere;  // a sphere cast of radius 0.5 from `from`, else a thin ray
+    Vec3 from;
+    float maxDistance;
+    const char* ignored;
+    Names expected;
+};
+
+class IgnoreTableTest : public CastTest, public ::testing::WithParamInterface<IgnoreCase> {};
+
+TEST_P(IgnoreTableTest, PassesOverTheIgnoredObjectOnly) {
+    const IgnoreCase& c = GetParam();
+    const GameObject* ignored = scene().find(c.ignored);
+    ASSERT_NE(ignored, nullptr);
+    auto hits = c.sphere
+                    ? Physics::sphereCastAll(c.from, 0.5f, {1, 0, 0}, c.maxDistance,
+                                             Physics::kAllLayers, QueryTriggers::Collide, ignored)
+                    : Physics::raycastAll(c.from, {1, 0, 0}, c.maxDistance, Physics::kAllLayers,
+                                          QueryTriggers::Collide, ignored);
+    EXPECT_EQ(namesOf(hits), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, IgnoreTableTest,
+    ::testing::Values(
+        IgnoreCase{"RayPastTheBall",
+                   false,
+                   {0, 0, 0},
+                   20,
+                   "Ball",
+                   {"Crate", "Pole", "Mist", "Cart", "Bumper"}},
+        IgnoreCase{"RayPastATrigger",
+                   false,
+                   {0, 0, 0},
+                   20,
+                   "Mist",
+                   {"Ball", "Crate", "Pole", "Cart", "Bumper"}},
+        IgnoreCase{"RayKeepsTheBodysChild",
+                   false,
+                   {0, 0, 0},
+                   20,
+                   "Cart",
+                   {"Ball", "Crate", "Pole", "Mist", "Bumper"}},
+        IgnoreCase{"RayKeepsTheChildsBody",
+                   false,
+                   {0, 0, 0},
+                   20,
+                   "Bumper",
+                   {"Ball", "Crate", "Pole", "Mist", "Cart"}},
+        IgnoreCase{"SphereFromInsideTheBall", true, {2, 0, 0}, 1.2f, "Ball", {"Aside", "Crate"}},
+        IgnoreCase{"SphereKeepsTheBodysChild",
+                   true,
+                   {0, 0, 0},
+                   20,
+                   "Cart",
+                   {"Ball", "Aside", "Crate", "Pole", "Mist", "Bumper"}}),
+    [](const ::testing::TestParamInfo<IgnoreCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CastTest, OverlapSphereListsTouchedVolumesInCreationOrder) {
     auto found = Physics::overlapSphere({3, 0, 0}, 1.0f);
     Names names;

@@ -176,8 +176,11 @@ void Navigation::fixedUpdate() {
     // A cast needs a direction; an agent standing still has nobody in its way.
     if (vel.magnitude() < 1e-5f) return;
     wf::Vec3 push{};
+    // The cast starts inside the body's own capsule, which never counts (same name): it is
+    // passed over before any contact is worked out.
     for (const wf::RaycastHit& hit :
-         wf::Physics::sphereCastAll(own, 0.5f * r, vel.normalized(), 1.5f * r, mask)) {
+         wf::Physics::sphereCastAll(own, 0.5f * r, vel.normalized(), 1.5f * r, mask,
+                                    wf::QueryTriggers::Collide, &gameObject())) {
         wf::GameObject& other = hit.gameObject();
         if (other.layer() != gameObject().layer() || other.name() == gameObject().name()) continue;
         podeAndar = false;
@@ -339,9 +342,9 @@ void Navigation::avoidObstacles() {
     const float length = 1.25f * a->radius();
     // The body's own capsule is not in its way (the ray starts inside it).
     auto blocked = [&](wf::Vec3 dir) {
-        for (const wf::RaycastHit& hit : wf::Physics::raycastAll(origin, dir, length))
-            if (&hit.gameObject() != &gameObject()) return true;
-        return false;
+        return !wf::Physics::raycastAll(origin, dir, length, wf::Physics::kAllLayers,
+                                        wf::QueryTriggers::Collide, &gameObject())
+                    .empty();
     };
     if (!blocked(vel)) return;
     // The turned direction is scaled by the frame time: a factor that does not grow with play.

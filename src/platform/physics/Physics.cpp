@@ -11,9 +11,10 @@ PhysicsSystem* Physics::system() {
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                            std::uint32_t layerMask, QueryTriggers triggers) {
+                                            std::uint32_t layerMask, QueryTriggers triggers,
+                                            const GameObject* ignore) {
     PhysicsSystem* s = system();
-    return s ? s->raycastAll(origin, direction, maxDistance, layerMask, triggers)
+    return s ? s->raycastAll(origin, direction, maxDistance, layerMask, triggers, ignore)
              : std::vector<RaycastHit>{};
 }
 
@@ -27,9 +28,9 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDis
 
 std::vector<RaycastHit> Physics::sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                float maxDistance, std::uint32_t layerMask,
-                                               QueryTriggers triggers) {
+                                               QueryTriggers triggers, const GameObject* ignore) {
     PhysicsSystem* s = system();
-    return s ? s->sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers)
+    return s ? s->sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers, ignore)
              : std::vector<RaycastHit>{};
 }
 

@@ -8,6 +8,7 @@
 
 namespace wf {
 
+class GameObject;
 class PhysicsSystem;
 
 // Whether a query sees trigger volumes.
@@ -16,6 +17,8 @@ enum class QueryTriggers { Collide, Ignore };
 // Static view of the current engine's physics, for game code. Layer masks hold one bit per
 // object layer (bit n = layer n). Casts see the world as of the last fixed step (or the last
 // syncTransforms). Without a physics system installed every query answers nothing.
+// The casts take an object to pass over: the volumes on that object itself (not on its
+// children) are neither tested nor reported, as for a body that casts from inside itself.
 struct Physics {
     static constexpr std::uint32_t kAllLayers = 0xffffffffu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -24,7 +27,8 @@ struct Physics {
     static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
                                               float maxDistance = kInfinity,
                                               std::uint32_t layerMask = kAllLayers,
-                                              QueryTriggers triggers = QueryTriggers::Collide);
+                                              QueryTriggers triggers = QueryTriggers::Collide,
+                                              const GameObject* ignore = nullptr);
     // The nearest hit only; false when there is none.
     static bool raycast(Vec3 origin, Vec3 direction, RaycastHit* hit = nullptr,
                         float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
@@ -35,7 +39,8 @@ struct Physics {
     static std::vector<RaycastHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                  float maxDistance = kInfinity,
                                                  std::uint32_t layerMask = kAllLayers,
-                                                 QueryTriggers triggers = QueryTriggers::Collide);
+                                                 QueryTriggers triggers = QueryTriggers::Collide,
+                                                 const GameObject* ignore = nullptr);
     // Colliders overlapping the sphere, in creation order.
     static std::vector<Collider*> overlapSphere(Vec3 center, float radius,
                                                 std::uint32_t layerMask = kAllLayers,

@@ -28,14 +28,17 @@ void PhysicsSystem::fixedStep(float dt) {
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                  std::uint32_t layerMask, QueryTriggers triggers) {
-    return world_->raycastAll(origin, direction, maxDistance, layerMask, triggers);
+                                                  std::uint32_t layerMask, QueryTriggers triggers,
+                                                  const GameObject* ignore) {
+    return world_->raycastAll(origin, direction, maxDistance, layerMask, triggers, ignore);
 }
 
 std::vector<RaycastHit> PhysicsSystem::sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                      float maxDistance, std::uint32_t layerMask,
-                                                     QueryTriggers triggers) {
-    return world_->sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
+                                                     QueryTriggers triggers,
+                                                     const GameObject* ignore) {
+    return world_->sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers,
+                                 ignore);
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius,

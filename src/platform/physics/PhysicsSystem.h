@@ -28,10 +28,12 @@ public:
 
     // The same queries as the Physics facade, on this system.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                       std::uint32_t layerMask, QueryTriggers triggers);
+                                       std::uint32_t layerMask, QueryTriggers triggers,
+                                       const GameObject* ignore = nullptr);
     std::vector<RaycastHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                           float maxDistance, std::uint32_t layerMask,
-                                          QueryTriggers triggers);
+                                          QueryTriggers triggers,
+                                          const GameObject* ignore = nullptr);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
                                          QueryTriggers triggers);
     Vec3 gravity() const;

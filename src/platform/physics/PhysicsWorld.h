@@ -131,10 +131,12 @@ public:
     void setUnloading(bool unloading) { unloading_ = unloading; }
 
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                       std::uint32_t mask, QueryTriggers triggers);
+                                       std::uint32_t mask, QueryTriggers triggers,
+                                       const GameObject* ignore = nullptr);
     std::vector<RaycastHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                           float maxDistance, std::uint32_t mask,
-                                          QueryTriggers triggers);
+                                          QueryTriggers triggers,
+                                          const GameObject* ignore = nullptr);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, std::uint32_t mask,
                                          QueryTriggers triggers);
 
@@ -142,10 +144,18 @@ public:
     void setGravity(Vec3 g);
     std::size_t openContactCount() const { return open_.size(); }
 
+    // What a query wants to see: layers, whether triggers count, and an object whose own
+    // volumes are passed over (a body casting from inside itself).
+    struct QueryFilter {
+        std::uint32_t mask = Physics::kAllLayers;
+        bool triggers = true;
+        const GameObject* ignore = nullptr;
+    };
     // Query helpers, shared with the Bullet callbacks.
     ColliderProxy* proxyOf(const btCollisionObject* o, int childIndex) const;
-    bool mayHit(const btCollisionObject* o, std::uint32_t mask, bool triggers) const;
-    static bool accepts(const ColliderProxy& c, std::uint32_t mask, bool triggers);
+    // Whether the Bullet object may hold a wanted volume: decided before any narrow phase.
+    bool mayHit(const btCollisionObject* o, const QueryFilter& f) const;
+    static bool accepts(const ColliderProxy& c, const QueryFilter& f);
 
 private:
     struct OpenContact {
@@ -184,7 +194,7 @@ private:
     void reportContacts();
     void deliver(Collider& self, Collider& other, bool enter);
     std::vector<RaycastHit> finishHits(std::vector<RawHit>& raw) const;
-    void overlapProxies(Vec3 center, float radius, std::uint32_t mask, bool triggers,
+    void overlapProxies(Vec3 center, float radius, const QueryFilter& f,
                         std::vector<ColliderProxy*>& out);
 
     struct PairFilter : btOverlapFilterCallback {

@@ -23,40 +23,46 @@ ColliderProxy* PhysicsWorld::proxyOf(const btCollisionObject* o, int childIndex)
     return nullptr;
 }
 
-bool PhysicsWorld::accepts(const ColliderProxy& c, std::uint32_t mask, bool triggers) {
-    if (c.trigger && !triggers) return false;
-    return (LayerMask::bit(c.object->layer()) & mask) != 0;
+bool PhysicsWorld::accepts(const ColliderProxy& c, const QueryFilter& f) {
+    if (c.trigger && !f.triggers) return false;
+    if (f.ignore && c.object == f.ignore) return false;
+    return (LayerMask::bit(c.object->layer()) & f.mask) != 0;
 }
 
-bool PhysicsWorld::mayHit(const btCollisionObject* o, std::uint32_t mask, bool triggers) const {
+bool PhysicsWorld::mayHit(const btCollisionObject* o, const QueryFilter& f) const {
     if (o->getUserIndex() == kUserCollider) {
         // Unfiltered queries, the usual kind, need not look at the object at all.
-        if (mask == Physics::kAllLayers && triggers) return true;
-        return accepts(*static_cast<const ColliderProxy*>(o->getUserPointer()), mask, triggers);
+        if (f.mask == Physics::kAllLayers && f.triggers && !f.ignore) return true;
+        return accepts(*static_cast<const ColliderProxy*>(o->getUserPointer()), f);
     }
-    if (o->getUserIndex() == kUserBody)
-        return !static_cast<const BodyProxy*>(o->getUserPointer())->members.empty();
+    if (o->getUserIndex() == kUserBody) {
+        const auto& members = static_cast<const BodyProxy*>(o->getUserPointer())->members;
+        // A body made only of the ignored object's volumes is skipped whole; otherwise each
+        // child is judged as it is reported.
+        return std::any_of(members.begin(), members.end(), [&](const ColliderProxy* m) {
+            return !f.ignore || m->object != f.ignore;
+        });
+    }
     return false;
 }
 
 namespace {
 
-// Every query callback filters the same way: by layer mask and by whether triggers count.
+// Every query callback filters the same way: by layer mask, by whether triggers count and by
+// the object whose own volumes the query passes over.
 template <class Callback>
 struct FilteredHits : Callback {
     const PhysicsWorld& world;
-    std::uint32_t mask;
-    bool triggers;
+    PhysicsWorld::QueryFilter filter;
 
-    FilteredHits(const PhysicsWorld& w, std::uint32_t m, bool t) : world(w), mask(m), triggers(t) {}
+    FilteredHits(const PhysicsWorld& w, const PhysicsWorld::QueryFilter& f) : world(w), filter(f) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), mask,
-                            triggers);
+        return world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), filter);
     }
     // The collider behind a reported shape, or null when this query does not want it.
     ColliderProxy* wanted(const btCollisionObject* o, int childIndex) const {
         ColliderProxy* c = world.proxyOf(o, childIndex);
-        return c && PhysicsWorld::accepts(*c, mask, triggers) ? c : nullptr;
+        return c && PhysicsWorld::accepts(*c, filter) ? c : nullptr;
     }
 };
 
@@ -108,9 +114,9 @@ struct OverlapHits : FilteredHits<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* probe;
     std::vector<ColliderProxy*>& out;
 
-    OverlapHits(const PhysicsWorld& w, const btCollisionObject* p, std::uint32_t m, bool t,
-                std::vector<ColliderProxy*>& o)
-        : FilteredHits(w, m, t), probe(p), out(o) {}
+    OverlapHits(const PhysicsWorld& w, const btCollisionObject* p,
+                const PhysicsWorld::QueryFilter& f, std::vector<ColliderProxy*>& o)
+        : FilteredHits(w, f), probe(p), out(o) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
@@ -142,13 +148,14 @@ std::vector<RaycastHit> PhysicsWorld::finishHits(std::vector<RawHit>& raw) const
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 std::uint32_t mask, QueryTriggers triggers) {
+                                                 std::uint32_t mask, QueryTriggers triggers,
+                                                 const GameObject* ignore) {
     flush();
     Vec3 dir = direction.normalized();
     float len = std::min(maxDistance, kMaxQueryDistance);
     if (dir == Vec3{} || !(len > 0)) return {};
     btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-    AllRayHits cb(*this, mask, triggers == QueryTriggers::Collide);
+    AllRayHits cb(*this, {mask, triggers == QueryTriggers::Collide, ignore});
     world_->rayTest(from, to, cb);
     std::vector<RawHit> raw;
     raw.reserve(cb.hits.size());
@@ -159,13 +166,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     return finishHits(raw);
 }
 
-void PhysicsWorld::overlapProxies(Vec3 center, float radius, std::uint32_t mask, bool triggers,
+void PhysicsWorld::overlapProxies(Vec3 center, float radius, const QueryFilter& f,
                                   std::vector<ColliderProxy*>& out) {
     btSphereShape sphere(std::max(radius, kMinExtent));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(makeTransform(center, Quat::identity()));
-    OverlapHits cb(*this, &probe, mask, triggers, out);
+    OverlapHits cb(*this, &probe, f, out);
     world_->contactTest(&probe, cb);
     std::sort(out.begin(), out.end(),
               [](const ColliderProxy* x, const ColliderProxy* y) { return x->serial < y->serial; });
@@ -174,19 +181,20 @@ void PhysicsWorld::overlapProxies(Vec3 center, float radius, std::uint32_t mask,
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                     float maxDistance, std::uint32_t mask,
-                                                    QueryTriggers triggers) {
+                                                    QueryTriggers triggers,
+                                                    const GameObject* ignore) {
     flush();
-    bool withTriggers = triggers == QueryTriggers::Collide;
+    const QueryFilter f{mask, triggers == QueryTriggers::Collide, ignore};
     Vec3 dir = direction.normalized();
     float len = std::min(maxDistance, kMaxQueryDistance);
     std::vector<ColliderProxy*> inside;
-    overlapProxies(origin, radius, mask, withTriggers, inside);
+    overlapProxies(origin, radius, f, inside);
     std::vector<RawHit> raw;
     for (ColliderProxy* c : inside) raw.push_back({c, 0.0f, origin, -dir});
     if (dir == Vec3{} || !(len > 0)) return finishHits(raw);
 
     btSphereShape sphere(std::max(radius, kMinExtent));
-    AllSweepHits cb(*this, mask, withTriggers);
+    AllSweepHits cb(*this, f);
     world_->convexSweepTest(&sphere, makeTransform(origin, Quat::identity()),
                             makeTransform(origin + dir * len, Quat::identity()), cb, 0);
     for (auto& h : cb.hits) {
@@ -204,7 +212,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, st
                                                    QueryTriggers triggers) {
     flush();
     std::vector<ColliderProxy*> found;
-    overlapProxies(center, radius, mask, triggers == QueryTriggers::Collide, found);
+    overlapProxies(center, radius, {mask, triggers == QueryTriggers::Collide, nullptr}, found);
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (ColliderProxy* c : found) out.push_back(c->collider);
