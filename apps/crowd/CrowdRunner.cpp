@@ -23,18 +23,42 @@
 
 namespace {
 
-bool writeCsv(const std::filesystem::path& file,
-              const std::vector<Crowd::PopulationCensus::Row>& rows) {
-    std::ofstream out(file, std::ios::trunc);
-    out << Crowd::PopulationCensus::csvHeader() << "\n";
-    for (auto& r : rows) out << Crowd::PopulationCensus::csvLine(r) << "\n";
-    out.flush();
-    if (!out) {
-        wf::Log::error("Cannot write the CSV file " + file.string());
+// The time series goes to its file a row at a time, so that a long run stopped before its end
+// leaves what it counted until then.
+class CsvSeries {
+public:
+    bool open(const std::filesystem::path& file) {
+        file_ = file;
+        out_.open(file, std::ios::trunc);
+        out_ << Crowd::PopulationCensus::csvHeader() << "\n";
+        return check();
+    }
+    bool isOpen() const { return out_.is_open(); }
+    void add(const Crowd::PopulationCensus::Row& r) {
+        if (!isOpen()) return;
+        out_ << Crowd::PopulationCensus::csvLine(r) << "\n";
+        out_.flush();
+    }
+    bool close() {
+        if (!isOpen()) return true;
+        const bool ok = check();
+        out_.close();
+        return ok;
+    }
+
+private:
+    bool check() {
+        out_.flush();
+        if (out_) return true;
+        if (!failed_) wf::Log::error("Cannot write the CSV file " + file_.string());
+        failed_ = true;
         return false;
     }
-    return true;
-}
+
+    std::filesystem::path file_;
+    std::ofstream out_;
+    bool failed_ = false;
+};
 
 // Puts the crowd's view (colours, chart, inspector) over the town whenever it is shown.
 class CrowdViewSystem : public wf::EngineSystem {
@@ -82,6 +106,8 @@ int runCrowd(const CrowdOptions& o) {
     registerGameTypes();
     int code = 0;
     std::vector<Crowd::PopulationCensus::Row> rows;
+    CsvSeries csv;
+    if (o.csv && !csv.open(*o.csv)) return 1;  // before the run, not after an hour of it
     {
         wf::Engine engine;
         installEngineSystems(engine);
@@ -99,6 +125,7 @@ int runCrowd(const CrowdOptions& o) {
             const float t = static_cast<float>(wf::Time::time());
             if (f % rowEvery == 0 || f == total) {
                 rows.push_back(census.row(t));
+                csv.add(rows.back());
                 if (o.statsEvery > 0)
                     std::printf("%s\n", Crowd::Log::line(t, rows.back().indices).c_str());
             }
@@ -116,6 +143,7 @@ int runCrowd(const CrowdOptions& o) {
                 std::fprintf(stderr, "\n");
                 wf::Log::error("The town stopped: a body left every navigation mesh");
                 rows.push_back(census.row(t));
+                csv.add(rows.back());
                 code = 3;
                 break;
             }
@@ -140,7 +168,7 @@ int runCrowd(const CrowdOptions& o) {
             }
         }
     }
-    if (o.csv && !writeCsv(*o.csv, rows)) code = code ? code : 1;
+    if (!csv.close()) code = code ? code : 1;
     if (o.plot) {
         std::string error;
         if (!StatisticsChart::write(*o.plot, rows, error)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crowd/CrowdRunner.h"
+#include "crowd/population/CitizenFactory.h"
 #include "platform/base/Log.h"
 #include "support/LogMatchers.h"
 #include "support/ProcessGuard.h"
@@ -75,6 +76,19 @@ TEST(CrowdRunner, ABodyOffEveryMeshEndsTheRunWithCodeThreeAndTheStatisticsSoFar)
             EXPECT_THAT(log, testing::Not(navmeshError));
         }
     }
+}
+
+// A CSV that cannot be written is said before the run, not at the end of it.
+TEST(CrowdRunner, AnUnwritableCsvFailsBeforeTheRun) {
+    wf::test::ProcessGuard guard;
+    wf::test::TempDir dir;
+    CrowdOptions o;
+    o.csv = dir / "no such folder" / "town.csv";
+    o.seconds = 3600;
+    wf::LogCapture log;
+    EXPECT_EQ(runCrowd(o), 1);
+    EXPECT_THAT(log, HasLine(wf::LogLevel::Error, StartsWith("Cannot write the CSV file ")));
+    EXPECT_TRUE(Crowd::CitizenFactory::listaGajos.empty()) << "the town was not made";
 }
 
 }  // namespace
