@@ -194,6 +194,8 @@ private:
     void reportContacts();
     void deliver(Collider& self, Collider& other, bool enter);
     std::vector<RaycastHit> finishHits(std::vector<RawHit>& raw) const;
+    // Whether any Bullet object the filter may want has broad-phase bounds touching the box.
+    bool anyWanted(Vec3 lo, Vec3 hi, const QueryFilter& f);
     void overlapProxies(Vec3 center, float radius, const QueryFilter& f,
                         std::vector<ColliderProxy*>& out);
 

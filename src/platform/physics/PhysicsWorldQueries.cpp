@@ -131,6 +131,23 @@ struct OverlapHits : FilteredHits<btCollisionWorld::ContactResultCallback> {
 
 }  // namespace
 
+bool PhysicsWorld::anyWanted(Vec3 lo, Vec3 hi, const QueryFilter& f) {
+    struct Probe : btBroadphaseAabbCallback {
+        const PhysicsWorld& world;
+        const QueryFilter& filter;
+        bool found = false;
+        Probe(const PhysicsWorld& w, const QueryFilter& q) : world(w), filter(q) {}
+        bool process(const btBroadphaseProxy* p) override {
+            if (!found)
+                found =
+                    world.mayHit(static_cast<const btCollisionObject*>(p->m_clientObject), filter);
+            return true;
+        }
+    } probe(*this, f);
+    broadphase_->aabbTest(toBt(lo), toBt(hi), probe);
+    return probe.found;
+}
+
 std::vector<RaycastHit> PhysicsWorld::finishHits(std::vector<RawHit>& raw) const {
     std::stable_sort(raw.begin(), raw.end(), [](const RawHit& x, const RawHit& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.c->serial < y.c->serial;
@@ -187,6 +204,18 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, V
     const QueryFilter f{mask, triggers == QueryTriggers::Collide, ignore};
     Vec3 dir = direction.normalized();
     float len = std::min(maxDistance, kMaxQueryDistance);
+    // The overlap and the sweep each walk the broad phase; one walk over the box around the
+    // whole cast comes first, since most casts (a walker looking just ahead) find nobody
+    // there. The box holds both of theirs, with room to spare for rounding.
+    {
+        const Vec3 end = dir == Vec3{} || !(len > 0) ? origin : origin + dir * len;
+        const float pad = std::max(radius, kMinExtent) + 0.1f;
+        const Vec3 lo{std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad,
+                      std::min(origin.z, end.z) - pad};
+        const Vec3 hi{std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad,
+                      std::max(origin.z, end.z) + pad};
+        if (!anyWanted(lo, hi, f)) return {};
+    }
     std::vector<ColliderProxy*> inside;
     overlapProxies(origin, radius, f, inside);
     std::vector<RawHit> raw;
