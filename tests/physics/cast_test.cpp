@@ -1,8 +1,10 @@
 // Ray casts, sphere casts and overlaps: every hit, nearest first, filtered by layer.
+#include <random>
 #include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace wf::test {
 namespace {
@@ -225,6 +227,80 @@ TEST_F(PhysicsTest, CastsSeeTheWorldAsTheLastStepLeftIt) {
     hits = Physics::raycastAll({-5, y, 0}, {1, 0, 0}, 10);
     ASSERT_EQ(namesOf(hits), Names{"Rocket"});
     EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
+}
+
+// Short casts look for what is near on a grid of the ground instead of walking Bullet's
+// broad-phase trees; the answers must be the same to the last bit, on a world that moves,
+// loses objects and gains new ones between the casts.
+TEST_F(PhysicsTest, CastsOnTheQueryGridAnswerAsTheBroadPhaseDoes) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> across(-30, 30), up(0, 3), unit(-1, 1), size(0.2f, 1.5f);
+    std::vector<GameObject*> movers;
+    auto populate = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject& o = object("o" + std::to_string(i), {across(rng), up(rng), across(rng)});
+            o.setLayer(i % 3 == 0 ? 8 : 0);
+            switch (i % 4) {
+                case 0:
+                    sphere(o, 0.5f * size(rng));
+                    break;
+                case 1:
+                    box(o, {size(rng), size(rng), size(rng)}, i % 7 == 0);
+                    break;
+                default: {
+                    auto* c = o.addComponent<CapsuleCollider>();
+                    c->setRadius(0.3f * size(rng));
+                    c->setHeight(2 * size(rng));
+                    o.addComponent<Rigidbody>()->setKinematic(true);
+                    movers.push_back(&o);
+                }
+            }
+        }
+    };
+    populate(300);
+    box(object("Ground", {0, -0.5f, 0}), {200, 1, 200});  // wider than the grid's cells
+    physics_detail::PhysicsWorld& world = physics().world();
+    auto same = [](const std::vector<RaycastHit>& a, const std::vector<RaycastHit>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].collider != b[i].collider || a[i].distance != b[i].distance ||
+                !(a[i].point == b[i].point) || !(a[i].normal == b[i].normal))
+                return false;
+        return true;
+    };
+    int hits = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (GameObject* m : movers)
+            m->transform().setPosition(m->transform().position() + Vec3{unit(rng), 0, unit(rng)});
+        if (round == 2) {
+            for (std::size_t i = 0; i < movers.size(); i += 3)
+                scene().destroyImmediately(*movers[i]);
+            movers.clear();
+            populate(40);
+        }
+        fixedSteps(1);
+        for (int q = 0; q < 400; ++q) {
+            const Vec3 from{across(rng), up(rng), across(rng)};
+            const Vec3 dir{unit(rng), 0.3f * unit(rng), unit(rng)};
+            const float length = 4 * size(rng), radius = 0.5f * size(rng);
+            const std::uint32_t mask = q % 2 ? Physics::kAllLayers : LayerMask::bit(8);
+            std::vector<RaycastHit> ray[2], cast[2];
+            std::vector<Collider*> overlap[2];
+            for (int grid = 0; grid < 2; ++grid) {
+                world.setQueryGrid(grid == 1);
+                ray[grid] = Physics::raycastAll(from, dir, length, mask);
+                cast[grid] = Physics::sphereCastAll(from, radius, dir, length, mask);
+                overlap[grid] = Physics::overlapSphere(from, radius + 1, mask);
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + ", cast " + std::to_string(q));
+            ASSERT_TRUE(same(ray[0], ray[1]));
+            ASSERT_TRUE(same(cast[0], cast[1]));
+            ASSERT_EQ(overlap[0], overlap[1]);
+            hits += static_cast<int>(ray[0].size() + cast[0].size() + overlap[0].size());
+        }
+    }
+    world.setQueryGrid(true);
+    EXPECT_GT(hits, 1000) << "the casts should meet the world often enough to compare";
 }
 
 TEST(PhysicsFacadeTest, AnswersNothingWithoutAPhysicsSystem) {

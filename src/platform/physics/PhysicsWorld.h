@@ -108,6 +108,13 @@ struct BodyProxy {
     }
 };
 
+// One Bullet object on the query grid, with the volume the broad-phase tree holds for it (it
+// may be wider than the object: a moving object's leaf is kept a little larger).
+struct GridEntry {
+    const btCollisionObject* object;
+    btDbvtVolume volume;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -139,6 +146,10 @@ public:
                                           const GameObject* ignore = nullptr);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, std::uint32_t mask,
                                          QueryTriggers triggers);
+
+    // Whether short queries look on the query grid (the default) or walk the broad-phase
+    // trees; both give the same answers, the switch is there to show it.
+    void setQueryGrid(bool on) { gridOn_ = on; }
 
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 g);
@@ -178,7 +189,10 @@ private:
         Vec3 normal;
     };
 
-    void markDirty() { anyDirty_ = true; }
+    void markDirty() {
+        anyDirty_ = true;
+        gridStale_ = true;
+    }
     void resolveCollider(ColliderProxy& c);
     void rebuildBody(BodyProxy& b);
     void applyBodyParams(BodyProxy& b);
@@ -196,8 +210,17 @@ private:
     std::vector<RaycastHit> finishHits(std::vector<RawHit>& raw) const;
     // Whether any Bullet object the filter may want has broad-phase bounds touching the box.
     bool anyWanted(Vec3 lo, Vec3 hi, const QueryFilter& f);
+    // The Bullet objects the filter may want whose bounds touch the box, from the query grid;
+    // false (and nothing called) when the box covers too much ground for the grid to pay.
+    template <class Fn>
+    bool forEachNear(const btVector3& lo, const btVector3& hi, const QueryFilter& f, Fn&& fn);
+    // Objects the grid found are tested as the tree tests its leaves before Bullet goes on.
+    void refreshGrid();
+    // `near`, when given, holds every object the overlap may touch (else the grid or the
+    // broad phase finds them).
     void overlapProxies(Vec3 center, float radius, const QueryFilter& f,
-                        std::vector<ColliderProxy*>& out);
+                        std::vector<ColliderProxy*>& out,
+                        const std::vector<const GridEntry*>* near = nullptr);
 
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -218,6 +241,22 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     bool anyDirty_ = false;
     bool unloading_ = false;
+
+    // The bounds Bullet holds for every object in its world, on a grid of the ground: short
+    // queries (a walker's look ahead) visit a cell or two instead of the broad-phase trees.
+    // Rebuilt on the first query after anything was stepped, synced, added, changed or removed.
+    struct QueryGrid {
+        std::vector<GridEntry> entries;
+        std::vector<int> cellStart;  // per cell, into items; one more at the end
+        std::vector<int> items;      // entry indices, cell by cell
+        std::vector<int> wide;       // entries too wide for the cells, tried by every query
+        std::vector<unsigned> seen;  // per entry: the query that last tried it
+        unsigned query = 0;
+        int x0 = 0, z0 = 0, nx = 0, nz = 0;
+    };
+    QueryGrid grid_;
+    bool gridStale_ = true;
+    bool gridOn_ = true;
 };
 
 }  // namespace physics_detail

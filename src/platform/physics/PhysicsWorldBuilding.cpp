@@ -259,6 +259,7 @@ void PhysicsWorld::rebuildBody(BodyProxy& b) {
 void PhysicsWorld::flush() {
     if (!anyDirty_) return;
     anyDirty_ = false;
+    gridStale_ = true;
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->dirty) resolveCollider(*colliders_[i]);
     for (BodyProxy* b : bodies_)

@@ -7,6 +7,7 @@
 namespace wf::physics_detail {
 
 void PhysicsWorld::addCollider(Collider& c) {
+    gridStale_ = true;
     if (c.proxy_) return;
     auto* p = new ColliderProxy;
     p->collider = &c;
@@ -19,6 +20,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
+    gridStale_ = true;
     ColliderProxy* p = c.proxy_;
     if (!p) return;
     if (p->member) detachMember(*p);
@@ -31,12 +33,14 @@ void PhysicsWorld::removeCollider(Collider& c) {
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
+    gridStale_ = true;
     if (!c.proxy_) return;
     c.proxy_->dirty = true;
     markDirty();
 }
 
 void PhysicsWorld::colliderDestroyed(Collider& c) {
+    gridStale_ = true;
     // The contacts of a destroyed collider end now, while it can still be named; its own side
     // is going away and hears nothing.
     std::uint64_t s = c.serial();
@@ -53,6 +57,7 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
+    gridStale_ = true;
     if (rb.proxy_) return;
     auto* b = new BodyProxy;
     b->rb = &rb;
@@ -67,6 +72,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
+    gridStale_ = true;
     BodyProxy* b = rb.proxy_;
     if (!b) return;
     if (b->body) {
@@ -99,6 +105,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& rb) {
+    gridStale_ = true;
     if (!rb.proxy_) return;
     rb.proxy_->dirty = true;
     markDirty();

@@ -157,6 +157,7 @@ void PhysicsWorld::syncStandalone(ColliderProxy& c) {
 
 void PhysicsWorld::syncTransforms() {
     flush();
+    gridStale_ = true;
     for (BodyProxy* b : bodies_) {
         if (!b->inWorld) continue;
         const Transform& t = b->object->transform();
@@ -180,6 +181,7 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::step(float dt) {
     flush();
+    gridStale_ = true;
     for (BodyProxy* b : bodies_) syncBodyIn(*b, dt);
     for (ColliderProxy* c : colliders_)
         if (!c->member) syncStandalone(*c);
@@ -188,6 +190,7 @@ void PhysicsWorld::step(float dt) {
     // Volumes riding on a dynamic body follow it at once, so queries see them where it went.
     for (ColliderProxy* c : colliders_)
         if (!c->member && c->owner && !c->owner->kinematic) syncStandalone(*c);
+    gridStale_ = true;
     collectTouches();
     reportContacts();
 }
