@@ -80,6 +80,20 @@ TEST_F(NavMeshTest, NearestPointOnAKnownMesh) {
     }
 }
 
+// Finds are remembered by the exact question; a mesh built again must answer afresh.
+TEST_F(NavMeshTest, ASampleAskedAgainAfterARebuildSeesTheNewMesh) {
+    load(arena);
+    NavMeshHit first, again;
+    ASSERT_TRUE(NavMesh::samplePosition({5, 0.2f, 0}, 0.5f, &first));
+    ASSERT_TRUE(NavMesh::samplePosition({5, 0.2f, 0}, 0.5f, &again));
+    EXPECT_EQ(again.position, first.position);
+    EXPECT_EQ(again.distance, first.distance);
+    engine.scene().find("Box")->transform().setPosition({5, 1, 0});
+    NavMesh::rebuild();
+    EXPECT_FALSE(NavMesh::samplePosition({5, 0.2f, 0}, 0.5f, &again)) << "the box stands there now";
+    EXPECT_TRUE(NavMesh::samplePosition({0, 0.2f, 0}, 0.5f, &again)) << "and has left the middle";
+}
+
 TEST_F(NavMeshTest, ClosestEdgeOnAKnownMesh) {
     load(arena);
     struct Case {

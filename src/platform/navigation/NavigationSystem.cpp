@@ -127,6 +127,7 @@ void NavigationSystem::destroyMesh() {
     query_ = nullptr;
     mesh_.reset();
     filterMasks_.clear();
+    samples_.clear();
 }
 
 void NavigationSystem::rebuild(Scene& scene) {
@@ -297,6 +298,21 @@ bool NavigationSystem::samplePosition(Vec3 point, float maxDistance, int areaMas
                                       NavMeshHit& hit) const {
     hit = {};
     if (!query_ || !(maxDistance >= 0) || !std::isfinite(point.x + point.y + point.z)) return false;
+    constexpr std::size_t kMemo = 1024;
+    if (samples_.empty()) samples_.resize(kMemo);
+    std::uint32_t bits[5];
+    std::memcpy(bits, &point.x, sizeof(float));
+    std::memcpy(bits + 1, &point.y, sizeof(float));
+    std::memcpy(bits + 2, &point.z, sizeof(float));
+    std::memcpy(bits + 3, &maxDistance, sizeof(float));
+    std::memcpy(bits + 4, &areaMask, sizeof(int));
+    std::uint32_t key = 2166136261u;
+    for (std::uint32_t b : bits) key = (key ^ b) * 16777619u;
+    SampleMemo& memo = samples_[key % kMemo];
+    if (std::memcmp(memo.question, bits, sizeof(bits)) == 0) {
+        hit = memo.hit;
+        return true;
+    }
     unsigned int ref;
     Vec3 nearest;
     if (!nearestPoly(point, {maxDistance, maxDistance, maxDistance}, filterFor(areaMask), ref,
@@ -307,6 +323,8 @@ bool NavigationSystem::samplePosition(Vec3 point, float maxDistance, int areaMas
     unsigned char area = 0;
     mesh_->getPolyArea(ref, &area);
     hit = {nearest, Vec3::up(), d, 1 << area, true};
+    std::memcpy(memo.question, bits, sizeof(bits));
+    memo.hit = hit;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,14 @@ private:
     Scene* scene_ = nullptr;
     std::vector<int> filterMasks_;  // area mask of each crowd filter
     std::vector<NavMeshAgent*> agents_;
+    // Points found on the mesh, by the exact question asked: a body that has not moved since it
+    // last asked (one standing in a conversation asks every frame) is answered from here. Only
+    // finds are kept; the mesh going drops them all.
+    struct SampleMemo {
+        std::uint32_t question[5] = {0, 0, 0, 0xffffffffu, 0};  // point, reach, mask, bit for bit
+        NavMeshHit hit;
+    };
+    mutable std::vector<SampleMemo> samples_;
     bool walking_ = false;
     bool holes_ = false;
 };
