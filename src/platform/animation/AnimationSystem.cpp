@@ -39,8 +39,9 @@ void AnimationSystem::remove(Animator& animator) {
     animators_[static_cast<size_t>(animator.systemIndex_)] = nullptr;
     animator.system_ = nullptr;
     animator.systemIndex_ = -1;
-    holes_ = true;
-    if (!walking_) compact();
+    // Closing the gaps costs the whole list: once they are many, or after the next walk.
+    ++holes_;
+    if (!walking_ && holes_ * 2 > animators_.size()) compact();
 }
 
 size_t AnimationSystem::animatorCount() const {
@@ -56,7 +57,7 @@ void AnimationSystem::compact() {
             animators_[out++] = a;
         }
     animators_.resize(out);
-    holes_ = false;
+    holes_ = 0;
 }
 
 }  // namespace wf

@@ -24,7 +24,7 @@ private:
     void compact();
     std::vector<Animator*> animators_;
     bool walking_ = false;
-    bool holes_ = false;
+    std::size_t holes_ = 0;  // removed entries still in the list as nulls
 };
 
 }  // namespace wf

@@ -149,6 +149,7 @@ void NavigationSystem::rebuild(Scene& scene) {
         destroyMesh();
         return;
     }
+    if (holes_) compact();  // the crowd is sized by the agents there are
     int want = kInitialCrowd;
     while (want < static_cast<int>(agents_.size())) want *= 2;
     if (!createCrowd(want)) return;
@@ -379,8 +380,9 @@ void NavigationSystem::remove(NavMeshAgent& a) {
     agents_[static_cast<size_t>(a.systemIndex_)] = nullptr;
     a.system_ = nullptr;
     a.systemIndex_ = -1;
-    holes_ = true;
-    if (!walking_) compact();
+    // Closing the gaps costs the whole list: once they are many, or after the next walk.
+    ++holes_;
+    if (!walking_ && holes_ * 2 > agents_.size()) compact();
 }
 
 void NavigationSystem::compact() {
@@ -391,7 +393,7 @@ void NavigationSystem::compact() {
             agents_[out++] = a;
         }
     agents_.resize(out);
-    holes_ = false;
+    holes_ = 0;
 }
 
 size_t NavigationSystem::agentCount() const {

@@ -92,7 +92,7 @@ private:
     };
     mutable std::vector<SampleMemo> samples_;
     bool walking_ = false;
-    bool holes_ = false;
+    std::size_t holes_ = 0;  // removed entries still in the list as nulls
 };
 
 float remainingDistanceOf(const dtCrowdAgent& ag);

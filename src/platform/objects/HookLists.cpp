@@ -39,8 +39,10 @@ void HookLists::remove(Component& c) {
             l.pending.erase(std::remove(l.pending.begin(), l.pending.end(), &c), l.pending.end());
         } else {
             l.items[static_cast<size_t>(idx)] = nullptr;
-            l.holes = true;
-            if (!l.walking) settle(l, i);
+            // Closing the gaps costs the whole list: once they are many, or after the next
+            // walk, so that removing every component of a scene costs what they are.
+            ++l.holes;
+            if (!l.walking && l.holes * 2 > l.items.size()) settle(l, i);
         }
         c.listIndex_[i] = -1;
     }
@@ -56,7 +58,7 @@ void HookLists::settle(Entry& l, int list) {
                 l.items[out++] = c;
             }
         l.items.resize(out);
-        l.holes = false;
+        l.holes = 0;
     }
     for (Component* c : l.pending) {
         c->listIndex_[list] = static_cast<int>(l.items.size());

@@ -14,7 +14,8 @@ public:
 
     void add(Component& c);
     void remove(Component& c);
-    // Calls fn for every component in the list that has started and is not being destroyed.
+    // Calls fn for every component in the list that has started and is not being destroyed, in
+    // the order they joined it.
     template <class Fn>
     void forEach(List list, Fn&& fn) {
         auto& l = lists_[list];
@@ -36,7 +37,7 @@ private:
         std::vector<Component*> items;
         std::vector<Component*> pending;
         int walking = 0;
-        bool holes = false;
+        std::size_t holes = 0;  // removed entries still in `items` as nulls
     };
     static unsigned hookBit(int list);
     void settle(Entry& l, int list);

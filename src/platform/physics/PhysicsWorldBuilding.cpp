@@ -121,6 +121,10 @@ void PhysicsWorld::resolveCollider(ColliderProxy& c) {
     BodyProxy* owner = findOwner(*c.object);
     bool member = owner && !c.trigger;
     if (c.member && (c.owner != owner || !member)) detachMember(c);
+    if (c.owner != owner) {
+        if (c.owner) --c.owner->owned;
+        if (owner) ++owner->owned;
+    }
     c.owner = owner;
     if (member) {
         removeStandalone(c);
