@@ -121,6 +121,34 @@ TEST_F(LifecycleTest, ChildDeactivatedWithItsParent) {
     EXPECT_EQ(engine.scene().findByPath("P/C"), &child);
 }
 
+// Leaving and rejoining the per-frame lists, a few at a time or most of them at once, keeps
+// everyone else's place: updates come in the order the components (re)joined.
+TEST_F(LifecycleTest, UpdatesKeepJoinOrderThroughLeavesAndReturns) {
+    std::vector<Recorder*> r;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        r.push_back(engine.scene().createObject(name).addComponent<Recorder>());
+    auto updates = [&] {
+        gTrace.clear();
+        engine.frame();
+        std::vector<std::string> out;
+        for (const std::string& line : gTrace)
+            if (line.ends_with(".update")) out.push_back(line.substr(0, line.find('.')));
+        return out;
+    };
+    updates();
+    r[1]->setEnabled(false);
+    r[3]->setEnabled(false);
+    r[1]->setEnabled(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c", "e", "f", "b"}));
+    for (int i : {0, 2, 4, 5}) r[static_cast<size_t>(i)]->setEnabled(false);
+    r[3]->setEnabled(true);
+    r[4]->setEnabled(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b", "d", "e"}));
+    engine.scene().destroy(r[1]->gameObject());
+    r[0]->setEnabled(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"d", "e", "a"}));
+}
+
 TEST_F(LifecycleTest, ComponentsWithoutFrameHooksCostNothingPerFrame) {
     auto& o = engine.scene().createObject("A");
     o.addComponent<Quiet>();

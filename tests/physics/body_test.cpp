@@ -163,6 +163,29 @@ TEST_F(BodyTest, LandsAndRestsOnAStaticFloor) {
     EXPECT_GT(direct.transform().position().y, 2.9f);
 }
 
+// A body that goes leaves its volumes in the world as static ones, also a volume moved out from
+// under it just before.
+TEST_F(BodyTest, VolumesOfARemovedBodyStayInTheWorld) {
+    for (bool movedAway : {false, true}) {
+        SCOPED_TRACE(movedAway ? "moved out from under the body first" : "below the body");
+        const float z = movedAway ? 20.0f : 10.0f;
+        GameObject& carrier = object("Carrier", {0, 10, z});
+        Rigidbody& rb = *carrier.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        GameObject& wheel = object("Wheel", {0, 10, z}, &carrier);
+        sphere(wheel, 0.5f);
+        fixedSteps(1);
+        if (movedAway) wheel.transform().setParent(&object("Stand", {0, 0, 0}).transform());
+        scene().destroy(rb);
+        fixedSteps(2);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({-5, 10, z}, {1, 0, 0}, &hit));
+        EXPECT_EQ(&hit.gameObject(), &wheel);
+        EXPECT_EQ(hit.rigidbody(), nullptr);
+        EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+    }
+}
+
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndReportsItsSpeed) {
     Rigidbody& rb = ball({0, 0, 0});
     rb.setKinematic(true);
