@@ -85,7 +85,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // the shape of a body with no solid collider
     std::vector<ColliderProxy*> members;         // in compound child order
-    std::size_t owned = 0;                       // colliders whose owner this is
+    std::vector<ColliderProxy*> owned;           // the colliders whose owner this is
     bool inWorld = false;
     bool dirty = true;
     bool kinematic = false;

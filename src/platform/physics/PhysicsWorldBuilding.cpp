@@ -122,8 +122,8 @@ void PhysicsWorld::resolveCollider(ColliderProxy& c) {
     bool member = owner && !c.trigger;
     if (c.member && (c.owner != owner || !member)) detachMember(c);
     if (c.owner != owner) {
-        if (c.owner) --c.owner->owned;
-        if (owner) ++owner->owned;
+        if (c.owner) std::erase(c.owner->owned, &c);
+        if (owner) owner->owned.push_back(&c);
     }
     c.owner = owner;
     if (member) {

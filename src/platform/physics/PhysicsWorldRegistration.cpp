@@ -24,7 +24,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     ColliderProxy* p = c.proxy_;
     if (!p) return;
     if (p->member) detachMember(*p);
-    if (p->owner) --p->owner->owned;
+    if (p->owner) std::erase(p->owner->owned, p);
     removeStandalone(*p);
     colliders_.back()->index = p->index;
     colliders_[p->index] = colliders_.back();
@@ -92,19 +92,11 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         m->shape.reset();
     }
     // Its volumes go back to being static ones, or join a body further up, at the next flush.
-    // They are found below its object unless one was moved away since the last flush: then
-    // every volume is looked at.
-    auto release = [&](ColliderProxy* c) {
-        if (c->owner != b) return;
+    for (ColliderProxy* c : b->owned) {
         c->owner = nullptr;
-        --b->owned;
         c->dirty = true;
         markDirty();
-    };
-    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true))
-        if (b->owned > 0 && c->proxy_) release(c->proxy_);
-    if (b->owned > 0)
-        for (ColliderProxy* c : colliders_) release(c);
+    }
     bodies_.back()->index = b->index;
     bodies_[b->index] = bodies_.back();
     bodies_.pop_back();
