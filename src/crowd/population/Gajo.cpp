@@ -13,26 +13,47 @@
 
 namespace Crowd {
 namespace {
-std::vector<Gajo*>& registry() {
-    static std::vector<Gajo*> list;
-    return list;
+// The bodies in creation order. A body that goes leaves a gap, closed before the list is next
+// read or once the gaps are half of it, so that a whole town going costs what it has.
+struct Registry {
+    std::vector<Gajo*> list;
+    std::size_t gaps = 0;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
 }
 std::uint64_t changes = 0;
 }  // namespace
 
 Gajo::Gajo() {
-    registry().push_back(this);
+    Registry& r = registry();
+    registryIndex_ = r.list.size();
+    r.list.push_back(this);
     ++changes;
 }
 
 Gajo::~Gajo() {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    Registry& r = registry();
+    r.list[registryIndex_] = nullptr;
+    ++r.gaps;
     ++changes;
+    if (r.gaps * 2 > r.list.size()) all();
 }
 
 const std::vector<Gajo*>& Gajo::all() {
-    return registry();
+    Registry& r = registry();
+    if (r.gaps > 0) {
+        std::size_t out = 0;
+        for (Gajo* g : r.list)
+            if (g) {
+                g->registryIndex_ = out;
+                r.list[out++] = g;
+            }
+        r.list.resize(out);
+        r.gaps = 0;
+    }
+    return r.list;
 }
 
 std::uint64_t Gajo::registryChanges() {

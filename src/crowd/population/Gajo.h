@@ -37,6 +37,9 @@ public:
     static std::uint64_t registryChanges();
 
     static void describe(wf::TypeBuilder<Gajo>&) {}
+
+private:
+    std::size_t registryIndex_ = 0;  // where it is in the list behind `all()`
 };
 
 // The T on the component's object, added when there is none.
