@@ -85,6 +85,8 @@ private:
     friend class Scene;
     friend class Engine;
     friend class HookLists;
+    friend class RoutineScheduler;
+    friend class Invoker;
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -93,6 +95,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // onEnable delivered and in the hook lists
+    // Ever started a routine or asked for a delayed call: the others are not looked up when
+    // they go (most components never do either).
+    bool hadRoutines_ = false;
+    bool hadCalls_ = false;
     int listIndex_[kListedHooks] = {-1, -1, -1};
 };
 

@@ -8,11 +8,13 @@ namespace wf {
 
 void Invoker::add(Component& owner, std::string_view op, double dueTime, long long frame,
                   float rate) {
+    owner.hadCalls_ = true;
     calls_.push_back(Call{&owner, owner.liveness(), std::string(op), dueTime, frame + 1, rate});
     byOwner_[&owner].push_back(std::prev(calls_.end()));
 }
 
 void Invoker::cancel(const Component& owner, std::optional<std::string_view> op) {
+    if (!owner.hadCalls_) return;
     auto it = byOwner_.find(&owner);
     if (it == byOwner_.end()) return;
     for (Calls::iterator c : it->second)

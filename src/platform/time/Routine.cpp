@@ -90,6 +90,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!h) return {};
     auto state = std::make_shared<RoutineState>();
     state->owner = &owner;
+    owner.hadRoutines_ = true;
     state->ownerLife = owner.liveness();
     state->handle = h;
     state->serial = ++started_;
@@ -186,6 +187,7 @@ void RoutineScheduler::stopOne(RoutineState& state) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    if (!owner.hadRoutines_) return;
     auto it = byOwner_.find(&owner);
     if (it == byOwner_.end()) return;
     // By index: destroying a routine's frame may start another one for this owner.
