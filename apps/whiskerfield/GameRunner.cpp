@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/GameSetup.h"
+#include "platform/adsdk/AdDisplay.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
@@ -44,6 +45,8 @@ int runHeadless(const GameOptions& options) {
                 return 2;
             }
             wf::Log::info("Playing scripted input " + inputFile->string());
+            // A recorded play closes its adverts itself, on the frames the player did.
+            if (script->advertsWait()) wf::adsdk::AdDisplay::global().setAttached(true);
             engine.service<wf::Input>().setScript(std::move(script));
         }
 
@@ -56,6 +59,8 @@ int runHeadless(const GameOptions& options) {
             engine.runSeconds(options.seconds);
         }
     }
+    // What a script's adverts left on the screen goes with the run.
+    if (wf::adsdk::AdDisplay::global().attached()) wf::adsdk::AdDisplay::global().clear();
     wf::Prefs::bind(nullptr);
     return code;
 }

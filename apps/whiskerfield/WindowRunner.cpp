@@ -205,10 +205,10 @@ int runInWindow(const GameOptions& options, const ScreenshotOptions* shot) {
         wf::WindowSystem& drawing = *system;
         engine.addSystem(std::move(system));
         // After the scene: adverts are drawn over it.
-        auto overlay =
-            std::make_unique<wf::AdOverlay>(engine, window->renderer(), drawing.renderer());
+        auto overlay = std::make_unique<wf::AdOverlay>(window->renderer(), drawing.renderer());
         wf::AdOverlay& ads = *overlay;
         engine.addSystem(std::move(overlay));
+        if (recorder) ads.setCloseHandler([&recorder] { recorder->closeAdvert(); });
 
         code = startScene(engine, options);
         if (code == 0) {

@@ -11,6 +11,8 @@
 #include "fight/FightTypes.h"
 #include "fight/ResultsTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "platform/adsdk/AdDisplay.h"
+#include "platform/adsdk/AdScreen.h"
 #include "platform/adsdk/AdSettings.h"
 #include "platform/adsdk/AppStateNotifier.h"
 #include "platform/adsdk/MainThreadQueue.h"
@@ -41,6 +43,15 @@ void installEngineSystems(wf::Engine& engine) {
     wf::installAnimation(engine);
     // Hands the ad networks' results from their worker threads to the main thread.
     engine.addSystem(std::make_unique<wf::adsdk::MainThreadPump>());
+    // A full-screen advert's countdown and the game held under it, in a window and headless
+    // alike (so a recorded play's replay sees the same frames); a script's close-ad closes it.
+    engine.addSystem(std::make_unique<wf::adsdk::AdScreen>(engine));
+    engine.service<wf::Input>().setAdvertCloser([] {
+        wf::adsdk::AdDisplay& display = wf::adsdk::AdDisplay::global();
+        if (!display.showing()) return false;
+        display.close();
+        return true;
+    });
     // The window's focus (or a script's) is the application's state for the ad networks.
     engine.service<wf::Input>().setFocusHandler([](bool focused) {
         wf::adsdk::AppStateNotifier::global().notify(focused ? wf::adsdk::AppState::Foreground

@@ -29,7 +29,8 @@ TEST(ScriptedInput, BadLinesNameTheLineAndWhatWasExpected) {
         {"-1 key-down right", "input.txt:1: expected a time in seconds (0 or more), not '-1'"},
         {"# warm up\n\n1.0 jump",
          "input.txt:3: expected one of key-down, key-up, key, "
-         "button-down, button-up, button, axis, click, focus-lost, focus-gained, quit, not 'jump'"},
+         "button-down, button-up, button, axis, click, focus-lost, focus-gained, adverts-wait, "
+         "close-ad, quit, not 'jump'"},
         {"1.0 key-down ctrl",
          "input.txt:1: expected a key name such as 'space', 'left' or 'left ctrl', not 'ctrl'"},
         {"1.0 key-up", "input.txt:1: expected a key name after 'key-up'"},
@@ -43,7 +44,7 @@ TEST(ScriptedInput, BadLinesNameTheLineAndWhatWasExpected) {
         {"1.0 focus-lost 2", "input.txt:1: expected nothing after 'focus-lost', not '2'"},
         {"1.0",
          "input.txt:1: expected one of key-down, key-up, key, button-down, button-up, "
-         "button, axis, click, focus-lost, focus-gained, quit, not ''"},
+         "button, axis, click, focus-lost, focus-gained, adverts-wait, close-ad, quit, not ''"},
     };
     for (const Case& c : cases) {
         std::string error;

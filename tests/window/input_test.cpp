@@ -259,6 +259,7 @@ TEST_F(WindowInputTest, ARecordedPlayReplaysOnTheSameFrames) {
         frame();
     }
     EXPECT_EQ(file.str(),
+              "0.000000 adverts-wait\n"
               "0.033333 key-down right\n"
               "0.066667 click Canvas/Play\n"
               "0.066667 key-down mouse 0\n"  // the mouse button itself, as games may read it

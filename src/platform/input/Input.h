@@ -83,6 +83,12 @@ public:
     using FocusHandler = std::function<void(bool focused)>;
     void setFocusHandler(FocusHandler handler) { focusHandler_ = std::move(handler); }
 
+    // Closes the full-screen advert on the screen, as its close button does; false when none
+    // is up or nothing shows adverts (no closer set).
+    using AdvertCloser = std::function<bool()>;
+    void setAdvertCloser(AdvertCloser closer) { advertCloser_ = std::move(closer); }
+    bool closeAdvert() const { return advertCloser_ && advertCloser_(); }
+
     // The script of a headless run; its due events are fed at each beginFrame. Null to drop it.
     void setScript(std::unique_ptr<ScriptedInput> script);
     ScriptedInput* script() const { return script_.get(); }
@@ -133,6 +139,7 @@ private:
     std::unique_ptr<ScriptedInput> script_;
     bool focused_ = true;
     FocusHandler focusHandler_;
+    AdvertCloser advertCloser_;
     mutable std::set<std::string, std::less<>> complained_;
 };
 

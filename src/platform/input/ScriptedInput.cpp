@@ -74,6 +74,8 @@ constexpr CommandName kCommands[] = {
     {"click", ScriptedInput::Command::Click},
     {"focus-lost", ScriptedInput::Command::FocusLost},
     {"focus-gained", ScriptedInput::Command::FocusGained},
+    {"adverts-wait", ScriptedInput::Command::AdvertsWait},
+    {"close-ad", ScriptedInput::Command::CloseAd},
     {"quit", ScriptedInput::Command::Quit},
 };
 
@@ -165,8 +167,12 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, std::
                 e.name = std::string(rest);
                 if (e.name.empty()) return fail("an object path after 'click'");
                 break;
+            case Command::AdvertsWait:
+                script->advertsWait_ = true;
+                [[fallthrough]];
             case Command::FocusLost:
             case Command::FocusGained:
+            case Command::CloseAd:
             case Command::Quit:
                 if (!rest.empty())
                     return fail("nothing after '" + std::string(commandWord) + "', not '" +
@@ -236,6 +242,18 @@ void ScriptedInput::addClick(double time, std::string path) {
     e.time = time;
     e.command = Command::Click;
     e.name = std::move(path);
+    addEvent(std::move(e));
+}
+
+void ScriptedInput::addCloseAd(double time) {
+    Event e;
+    e.time = time;
+    e.command = Command::CloseAd;
+    addEvent(std::move(e));
+}
+
+void ScriptedInput::addEvent(Event e) {
+    const double time = e.time;
     auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
                                time, [](double t, const Event& x) { return t < x.time; });
     events_.insert(at, std::move(e));
@@ -281,6 +299,13 @@ void ScriptedInput::apply(const Event& e, Input& input) const {
             if (!b->press()) Log::error(where + "the button '" + e.name + "' is not usable");
             break;
         }
+        case Command::AdvertsWait:
+            break;  // read with the file: see advertsWait()
+        case Command::CloseAd:
+            if (!input.closeAdvert())
+                Log::error("Scripted close-ad at " + timeText(e.time) + " s (line " +
+                           std::to_string(e.line) + "): no advert on the screen");
+            break;
         case Command::FocusLost:
             input.reportFocus(false);
             break;

@@ -29,9 +29,14 @@ class Input;
 //   4.00 focus-lost               the game's window loses the player's focus (another app is
 //                                 in front) ...
 //   6.00 focus-gained             ... and gets it back
+//   0.00 adverts-wait             full-screen adverts stay on the screen until a close-ad,
+//                                 as in a window (headless they otherwise end by the ad
+//                                 networks' settings); anywhere in the file, for the whole run
+//   7.00 close-ad                 the player closes the full-screen advert on the screen
 //   9.00 quit                     the run ends
 //
-// A click on a missing or unusable button is logged as an error and does nothing else.
+// A click on a missing or unusable button, or a close-ad with no advert up, is logged as an
+// error and does nothing else.
 class ScriptedInput {
 public:
     enum class Command {
@@ -45,6 +50,8 @@ public:
         Click,
         FocusLost,
         FocusGained,
+        AdvertsWait,
+        CloseAd,
         Quit
     };
     struct Event {
@@ -77,12 +84,18 @@ public:
     // Adds a click of the button at `path` at `time`, after the events not yet fed (a window's
     // play being recorded feeds its clicks this way, at the same point of a frame as a replay).
     void addClick(double time, std::string path);
+    // Adds a close of the full-screen advert at `time`, likewise.
+    void addCloseAd(double time);
+    // True when the file asks full-screen adverts to wait for its close-ad lines.
+    bool advertsWait() const { return advertsWait_; }
 
 private:
     void apply(const Event& e, Input& input) const;
+    void addEvent(Event e);
 
     std::vector<Event> events_;
     size_t next_ = 0;
+    bool advertsWait_ = false;
 };
 
 }  // namespace wf

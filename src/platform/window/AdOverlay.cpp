@@ -25,8 +25,8 @@ bool inside(const SDL_Rect& r, int x, int y) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(Engine& engine, SDL_Renderer* renderer, SceneRenderer& scene)
-    : engine_(engine), renderer_(renderer), scene_(scene), fonts_(renderer) {
+AdOverlay::AdOverlay(SDL_Renderer* renderer, SceneRenderer& scene)
+    : renderer_(renderer), scene_(scene), fonts_(renderer) {
     display().setAttached(true);
 }
 
@@ -91,33 +91,20 @@ void AdOverlay::drawFullScreen(const Viewport& v) {
     text("X", size * 3 / 5, close_.x + size / 2, close_.y + size / 2, white);
 }
 
-void AdOverlay::holdGame() {
-    TimeState& t = engine_.time();
-    if (display().showing()) {
-        // The game waits under a full-screen advert, as on a phone whose screen it covers; a
-        // time scale the game sets meanwhile is the one it gets back.
-        if (!holding_) {
-            holding_ = true;
-            heldScale_ = t.timeScale;
-        } else if (t.timeScale != 0) {
-            heldScale_ = t.timeScale;
-        }
-        t.timeScale = 0;
-    } else if (holding_) {
-        holding_ = false;
-        t.timeScale = heldScale_;
-    }
-}
-
 void AdOverlay::draw() {
-    display().tick(engine_.time().unscaledDeltaTime);
-    holdGame();
     Viewport v = scene_.viewport();
     if (v.width <= 0 || v.height <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawBanners(v);
     drawFullScreen(v);
     fonts_.endFrame();
+}
+
+void AdOverlay::closeAdvert() {
+    if (closeHandler_)
+        closeHandler_();
+    else
+        display().close();
 }
 
 bool AdOverlay::handle(const SDL_Event& e, float pixelRatio) {
@@ -134,13 +121,13 @@ bool AdOverlay::handle(const SDL_Event& e, float pixelRatio) {
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 pressed_ = inside(close_, x, y);
             } else {
-                if (pressed_ && inside(close_, x, y)) display().close();
+                if (pressed_ && inside(close_, x, y)) closeAdvert();
                 pressed_ = false;
             }
             return true;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) display().close();
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) closeAdvert();
             return true;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:

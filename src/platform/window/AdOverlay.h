@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/adsdk/AdDisplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/FontCache.h"
@@ -15,10 +17,11 @@ class SceneRenderer;
 // full-screen advert is up it takes every click and key: closing it before the countdown ends
 // skips the video. Attaches the display for its lifetime, so the networks wait for the player
 // instead of ending adverts by their settings. Drawn after the scene (add it after the
-// WindowSystem). The game's time stands still while a full-screen advert covers it.
+// WindowSystem and after adsdk::AdScreen, which counts the advert down and holds the game's
+// time under it).
 class AdOverlay : public EngineSystem {
 public:
-    AdOverlay(Engine& engine, SDL_Renderer* renderer, SceneRenderer& scene);
+    AdOverlay(SDL_Renderer* renderer, SceneRenderer& scene);
     ~AdOverlay() override;
     AdOverlay(const AdOverlay&) = delete;
     AdOverlay& operator=(const AdOverlay&) = delete;
@@ -28,6 +31,10 @@ public:
     // positions are in window coordinates, `pixelRatio` output pixels per coordinate.
     bool handle(const SDL_Event& event, float pixelRatio = 1);
 
+    // What the player's close does: by default the advert closes at once; a recorded play
+    // closes it at the next frame instead, as its replay will.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
     // Where the close button was last drawn, in output pixels (empty with no advert up).
     SDL_Rect closeButton() const { return close_; }
     // Where a banner goes in the game's area, in output pixels: sized on the 1280 x 720
@@ -35,19 +42,17 @@ public:
     static SDL_Rect bannerRect(const adsdk::AdDisplay::Banner& banner, const Viewport& v);
 
 private:
-    void holdGame();
+    void closeAdvert();
     void drawBanners(const Viewport& v);
     void drawFullScreen(const Viewport& v);
     void text(const std::string& s, int size, int cx, int cy, SDL_Color color);
 
-    Engine& engine_;
     SDL_Renderer* renderer_;
     SceneRenderer& scene_;
     FontCache fonts_;
     SDL_Rect close_{0, 0, 0, 0};
     bool pressed_ = false;  // the button went down on the close button
-    bool holding_ = false;  // the game's time is held at 0 under an advert
-    float heldScale_ = 1;
+    std::function<void()> closeHandler_;
 };
 
 }  // namespace wf

@@ -21,6 +21,7 @@ InputRecorder::InputRecorder(Engine& engine, WindowInput& window, std::ostream& 
     auto script = ScriptedInput::parse("", "recording", none);
     clicks_ = script.get();
     input.setScript(std::move(script));
+    write(0, "adverts-wait", "");
     window.setClickHandler([this](Button& b) {
         std::string path = b.gameObject().name();
         for (Transform* t = b.gameObject().transform().parent(); t; t = t->parent())
@@ -40,6 +41,14 @@ InputRecorder::~InputRecorder() {
     Input& input = engine_.service<Input>();
     input.setRecorder(nullptr);
     if (input.script() == clicks_) input.setScript(nullptr);
+}
+
+void InputRecorder::closeAdvert() {
+    const double at = engine_.time().realtime + engine_.config().headlessFrameTime;
+    if (at == closeAt_) return;
+    closeAt_ = at;
+    clicks_->addCloseAd(at);
+    write(at, "close-ad", "");
 }
 
 void InputRecorder::write(double time, const char* command, const std::string& rest) {
