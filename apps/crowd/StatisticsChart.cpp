@@ -174,7 +174,12 @@ void plotPanel(Canvas& c, Lettering& words, int k, const char* title,
         std::string label = s.name;
         if (!rows.empty()) {
             char now[32];
-            std::snprintf(now, sizeof now, " %.4g", s.value(rows.back()));
+            const double v = s.value(rows.back());
+            // Counts whole, measures to four figures.
+            if (std::abs(v) < 1e12 && v == std::floor(v))
+                std::snprintf(now, sizeof now, " %.0f", v);
+            else
+                std::snprintf(now, sizeof now, " %.4g", v);
             label += now;
         }
         words.text(c, label, 13, b.right + 40, legendY, kInk);
