@@ -43,11 +43,16 @@ status=0
 for stem in "${targets[@]}"; do
   corpus="$build/corpus/$stem"
   findings="$build/findings/$stem"
-  mkdir -p "$corpus" "$findings"
-  echo "== fuzz_$stem for ${seconds} s"
-  if ! "$build/fuzz/fuzz_$stem" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$stem"; then
-    echo "fuzz_$stem failed: the input is in $findings/" >&2
+  log="$build/logs/$stem.log"
+  mkdir -p "$corpus" "$findings" "$build/logs"
+  echo "== fuzz_$stem for ${seconds} s (log: $log)"
+  # The fuzzer's running commentary goes to its log; the end of it is shown.
+  if "$build/fuzz/fuzz_$stem" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$stem" >"$log" 2>&1; then
+    grep -E '^(Done|stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
+  else
+    tail -n 80 "$log" >&2
+    echo "fuzz_$stem failed: the input is in $findings/, the whole report in $log" >&2
     status=1
   fi
 done
