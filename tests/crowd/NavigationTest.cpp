@@ -135,4 +135,44 @@ TEST_F(NavigationTest, AnEncounterAtTheEdgeOfTheGroundKeepsBothOnTheMesh) {
     EXPECT_GT(a->position().x, x) << "it did step back";
 }
 
+// A body found off the ground is put back on the edge nearest to its agent. Five corrections to
+// one and the same point mean it cannot get back by walking: it is marked outside the mesh.
+// Corrections to different points (the agent moved between them) do not.
+TEST_F(NavigationTest, ABodyOffTheGroundGoesBackToTheEdgeAndFiveSameCorrectionsMarkIt) {
+    wf::NavMeshHit edge;
+    ASSERT_TRUE(wf::NavMesh::samplePosition({70, 0, 0}, 20.0f, &edge));
+    const float rim = edge.position.x;  // the walkable edge on +x
+    struct Case {
+        const char* name;
+        bool agentMovesBetween;
+        LocomotionMode after;
+    };
+    for (const Case c : {Case{"same point", false, LocomotionMode::OUTSIDE_NAVMESH},
+                         Case{"moving", true, LocomotionMode::MODE_WALKING}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(nav->agent()->warp({rim - 1.0f, 0, 0}));
+        nav->startWalking();
+        nav->indexListaCorrigidos = 0;
+        for (int k = 0; k < 5; ++k) {
+            if (c.agentMovesBetween) {
+                ASSERT_TRUE(nav->agent()->warp({rim - 1.0f, 0, 2.0f * k}));
+            }
+            walker->transform().setPosition({rim + 3.0f, 0, 2.0f * k});  // 3 past the edge
+            EXPECT_FALSE(nav->verifyPositionInNavmesh()) << "correction " << k;
+            const wf::Vec3 put = walker->position();
+            EXPECT_NEAR(put.x, rim, 0.05f) << "correction " << k;
+            EXPECT_TRUE(wf::NavMesh::samplePosition(put, 0.1f, &edge)) << "correction " << k;
+            if (k < 4) {
+                EXPECT_NE(nav->locomotionMode, LocomotionMode::OUTSIDE_NAVMESH);
+            }
+        }
+        EXPECT_EQ(nav->locomotionMode, c.after);
+        EXPECT_EQ(nav->indexListaCorrigidos, 5);
+        // A sixth call is not recorded and starts the count again.
+        walker->transform().setPosition({rim + 3.0f, 0, 0});
+        nav->verifyPositionInNavmesh();
+        EXPECT_EQ(nav->indexListaCorrigidos, 0);
+    }
+}
+
 }  // namespace
