@@ -111,9 +111,15 @@ struct BodyProxy {
 
 // One Bullet object on the query grid, with the volume the broad-phase tree holds for it (it
 // may be wider than the object: a moving object's leaf is kept a little larger).
+// What the filter looks at is kept beside it, so that a query passes over what it does not want
+// without reaching into the Bullet object and the proxies behind it.
 struct GridEntry {
     const btCollisionObject* object;
     btDbvtVolume volume;
+    int kind;                      // the object's UserKind
+    const ColliderProxy* only;     // its one volume, when it has exactly one
+    const GameObject* onlyObject;  // that volume's object
+    bool onlyTrigger;
 };
 
 class PhysicsWorld {
@@ -151,6 +157,11 @@ public:
     // Whether short queries look on the query grid (the default) or walk the broad-phase
     // trees; both give the same answers, the switch is there to show it.
     void setQueryGrid(bool on) { gridOn_ = on; }
+    // Whether sphere casts and overlaps answer spheres and capsules in closed form (the
+    // default) or leave them to Bullet's narrow phase like every other shape. Bullet's sweep
+    // stops up to a millimetre short of a contact where the closed form gives the contact
+    // itself; otherwise the two agree to rounding. The switch is there to show it.
+    void setClosedForms(bool on) { roundOn_ = on; }
 
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 g);
@@ -167,6 +178,8 @@ public:
     ColliderProxy* proxyOf(const btCollisionObject* o, int childIndex) const;
     // Whether the Bullet object may hold a wanted volume: decided before any narrow phase.
     bool mayHit(const btCollisionObject* o, const QueryFilter& f) const;
+    // The same, from what the grid keeps of the object.
+    bool mayHit(const GridEntry& e, const QueryFilter& f) const;
     static bool accepts(const ColliderProxy& c, const QueryFilter& f);
 
 private:
@@ -258,6 +271,7 @@ private:
     QueryGrid grid_;
     bool gridStale_ = true;
     bool gridOn_ = true;
+    bool roundOn_ = true;
 };
 
 }  // namespace physics_detail

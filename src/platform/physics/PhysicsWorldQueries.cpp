@@ -4,6 +4,7 @@
 #include "platform/objects/GameObject.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RoundShapes.h"
 
 namespace wf::physics_detail {
 
@@ -65,6 +66,17 @@ bool PhysicsWorld::mayHit(const btCollisionObject* o, const QueryFilter& f) cons
     return false;
 }
 
+bool PhysicsWorld::mayHit(const GridEntry& e, const QueryFilter& f) const {
+    if (e.kind == kUserCollider) {
+        if (f.mask == Physics::kAllLayers && f.triggers && !f.ignore) return true;
+        if (e.onlyTrigger && !f.triggers) return false;
+        if (f.ignore && e.onlyObject == f.ignore) return false;
+        return (LayerMask::bit(e.onlyObject->layer()) & f.mask) != 0;
+    }
+    if (e.kind == kUserBody && e.only) return !f.ignore || e.onlyObject != f.ignore;
+    return mayHit(e.object, f);
+}
+
 namespace {
 
 // Every query callback filters the same way: by layer mask, by whether triggers count and by
@@ -93,6 +105,22 @@ btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool norma
     return normalInWorld ? n : o->getWorldTransform().getBasis() * n;
 }
 
+// Sphere casts and overlaps answer spheres and capsules in closed form as each object is
+// found; Bullet then passes them over. On the broad-phase walk that is done where Bullet asks
+// whether it should look at the object at all, which is where its own narrow phase would
+// otherwise start. (Rays stay with Bullet: its ray against a round shape is a few millimetres
+// and degrees from the exact one, too far to call the same answer, and they cost little.)
+struct RoundQuery {
+    bool on = false;
+    btVector3 origin, dir;  // dir is unit length
+    btScalar length = 0;
+    btScalar grow = 0;  // the swept sphere's radius
+};
+
+const btCollisionObject* objectOf(const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject);
+}
+
 struct AllRayHits : FilteredHits<btCollisionWorld::RayResultCallback> {
     struct Hit {
         ColliderProxy* c;
@@ -117,9 +145,32 @@ struct AllSweepHits : FilteredHits<btCollisionWorld::ConvexResultCallback> {
         float fraction;
         btVector3 point, normal;
     };
-    std::vector<Hit> hits;
+    mutable std::vector<Hit> hits;
+    RoundQuery round;
+    const std::vector<ColliderProxy*>* inside = nullptr;  // by serial: what the sphere starts in
 
     using FilteredHits::FilteredHits;
+    // Whether the object was answered here, so that Bullet need not sweep against it. A volume
+    // the sphere starts in is reported at its start, so a sweep against it would be dropped.
+    bool answered(const btCollisionObject* o) const {
+        ColliderProxy* whole = world.proxyOf(o, -1);  // the object's only volume, if it has one
+        if (whole && inside &&
+            std::binary_search(inside->begin(), inside->end(), whole,
+                               [](const ColliderProxy* x, const ColliderProxy* y) {
+                                   return x->serial < y->serial;
+                               }))
+            return true;
+        RoundShape s;
+        if (!round.on || !roundShapeOf(*o, s)) return false;
+        RoundHit h;
+        if (ColliderProxy* c = wanted(o, -1))
+            if (roundRay(s, round.grow, round.origin, round.dir, round.length, h))
+                hits.push_back({c, h.distance / round.length, h.point, h.normal});
+        return true;
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return FilteredHits::needsCollision(p) && !answered(objectOf(p));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         if (ColliderProxy* c = wanted(r.m_hitCollisionObject, childOf(r.m_localShapeInfo)))
             hits.push_back(
@@ -133,9 +184,24 @@ struct OverlapHits : FilteredHits<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* probe;
     std::vector<ColliderProxy*>& out;
 
+    bool round = false;
+    btVector3 center;
+    btScalar radius = 0;
+
     OverlapHits(const PhysicsWorld& w, const btCollisionObject* p,
                 const PhysicsWorld::QueryFilter& f, std::vector<ColliderProxy*>& o)
         : FilteredHits(w, f), probe(p), out(o) {}
+    // Whether the object was answered here, so that Bullet need not test the pair.
+    bool answered(const btCollisionObject* o) const {
+        RoundShape s;
+        if (!round || !roundShapeOf(*o, s)) return false;
+        if (ColliderProxy* c = wanted(o, -1))
+            if (roundTouches(s, center, radius)) out.push_back(c);
+        return true;
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return FilteredHits::needsCollision(p) && !answered(objectOf(p));
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
@@ -157,8 +223,16 @@ void PhysicsWorld::refreshGrid() {
     const btCollisionObjectArray& all = world_->getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i)
         if (const auto* p = static_cast<const btDbvtProxy*>(all[i]->getBroadphaseHandle());
-            p && p->leaf)
-            g.entries.push_back({all[i], p->leaf->volume});
+            p && p->leaf) {
+            const int kind = all[i]->getUserIndex();
+            const ColliderProxy* only =
+                kind == kUserBody || kind == kUserCollider ? proxyOf(all[i], -1) : nullptr;
+            if (kind == kUserBody &&
+                static_cast<const BodyProxy*>(all[i]->getUserPointer())->members.size() != 1)
+                only = nullptr;
+            g.entries.push_back({all[i], p->leaf->volume, kind, only, only ? only->object : nullptr,
+                                 only && only->trigger});
+        }
     // Cells over the ground the narrow entries cover; the others are tried every time.
     std::vector<int> narrow;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -238,7 +312,7 @@ bool PhysicsWorld::forEachNear(const btVector3& qlo, const btVector3& qhi, const
             en.volume.Mins().y() > hi.y() || en.volume.Maxs().y() < lo.y() ||
             en.volume.Mins().z() > hi.z() || en.volume.Maxs().z() < lo.z())
             return;
-        if (mayHit(en.object, f)) fn(en);
+        if (mayHit(en, f)) fn(en);
     };
     for (int e : g.wide) tryEntry(e);
     const int xa = std::max(cx0 - g.x0, 0), xb = std::min(cx1 - g.x0, g.nx - 1);
@@ -335,6 +409,9 @@ void PhysicsWorld::overlapProxies(Vec3 center, float radius, const QueryFilter& 
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(makeTransform(center, Quat::identity()));
     OverlapHits cb(*this, &probe, f, out);
+    cb.round = roundOn_;
+    cb.center = toBt(center);
+    cb.radius = sphere.getRadius();
     btVector3 lo, hi;
     sphere.getAabb(probe.getWorldTransform(), lo, hi);
     std::vector<const GridEntry*> found;
@@ -345,7 +422,7 @@ void PhysicsWorld::overlapProxies(Vec3 center, float radius, const QueryFilter& 
     if (near) {
         const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
         for (const GridEntry* e : *near)
-            if (Intersect(e->volume, bounds))
+            if (Intersect(e->volume, bounds) && !cb.answered(e->object))
                 world_->contactPairTest(&probe, const_cast<btCollisionObject*>(e->object), cb);
     } else {
         world_->contactTest(&probe, cb);
@@ -385,6 +462,8 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, V
 
     btSphereShape sphere(std::max(radius, kMinExtent));
     AllSweepHits cb(*this, f);
+    cb.round = {roundOn_, toBt(origin), toBt(dir), len, sphere.getRadius()};
+    cb.inside = &inside;
     const btTransform from = makeTransform(origin, Quat::identity());
     const btTransform to = makeTransform(origin + dir * len, Quat::identity());
     if (gridded) {
@@ -409,6 +488,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, V
             btVector3 bounds[2] = {e->volume.Mins() - castHi, e->volume.Maxs() - castLo};
             btScalar tmin = 1;
             if (!btRayAabb2(from.getOrigin(), inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+            if (cb.answered(e->object)) continue;
             auto* o = const_cast<btCollisionObject*>(e->object);
             btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(),
                                                 o->getWorldTransform(), cb, 0);
