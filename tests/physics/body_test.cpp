@@ -201,5 +201,45 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndReportsItsSpeed) {
     EXPECT_NEAR(rb.transform().position().x, 2, 1e-5f);
 }
 
+// A kinematic body's velocity is how its transform moved over the last step, whether it has
+// volumes in Bullet's world or none, and whether or not its pose was synced between steps.
+struct KinematicSpeedCase {
+    const char* name;
+    bool volume;
+    bool syncBetweenSteps;
+};
+
+class KinematicSpeedTest : public BodyTest,
+                           public ::testing::WithParamInterface<KinematicSpeedCase> {};
+
+TEST_P(KinematicSpeedTest, VelocityIsTheLastStepsMove) {
+    const KinematicSpeedCase& c = GetParam();
+    GameObject& o = object("Mover", {1, 0, 2});
+    if (c.volume) sphere(o, 0.5f);
+    auto* rb = o.addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    fixedSteps(1);
+    const float dt = engine.time().fixedDeltaTime;
+    for (int i = 0; i < 3; ++i) {
+        o.transform().translate({0.1f, 0, -0.05f});
+        if (c.syncBetweenSteps) Physics::syncTransforms();
+        o.transform().rotate({0, 10, 0});
+        fixedSteps(1);
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_NEAR(rb->velocity().x, 0.1f / dt, 1e-3f);
+        EXPECT_NEAR(rb->velocity().z, -0.05f / dt, 1e-3f);
+        EXPECT_NEAR(rb->angularVelocity().y, 10 * 3.14159265f / 180 / dt, 1e-3f);
+    }
+    fixedSteps(1);
+    EXPECT_NEAR(rb->velocity().magnitude(), 0, 1e-3f) << "standing still";
+    EXPECT_NEAR(rb->angularVelocity().magnitude(), 0, 2e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, KinematicSpeedTest,
+                         ::testing::Values(KinematicSpeedCase{"InTheWorld", true, false},
+                                           KinematicSpeedCase{"SyncedBetweenSteps", true, true},
+                                           KinematicSpeedCase{"WithoutVolumes", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace wf::test

@@ -60,13 +60,17 @@ void PhysicsWorld::syncBodyIn(BodyProxy& b, float dt) {
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (b.kinematic) {
-        // How the transform moved since the last step is the kinematic velocity (Bullet works
-        // it out the same way for the bodies in its world).
+        // How the transform moved since the last step is the kinematic velocity. For a body in
+        // its world Bullet works it out as the step begins, from the pose it kept at the last
+        // step (the one made here from lastPos and lastRot) to this one, and sets it over
+        // whatever was there; only a body outside the world needs it from us.
         btTransform pose = b.bodyPose(p, q);
-        btVector3 v, w;
-        btTransformUtil::calculateVelocity(b.bodyPose(b.lastPos, b.lastRot), pose, dt, v, w);
-        body.setLinearVelocity(v);
-        body.setAngularVelocity(w);
+        if (!b.inWorld || btFuzzyZero(dt)) {
+            btVector3 v, w;
+            btTransformUtil::calculateVelocity(b.bodyPose(b.lastPos, b.lastRot), pose, dt, v, w);
+            body.setLinearVelocity(v);
+            body.setAngularVelocity(w);
+        }
         body.setWorldTransform(pose);
     } else {
         if (!(p == b.lastPos) || !(q == b.lastRot)) {
