@@ -14,12 +14,12 @@
 namespace wf::test {
 namespace {
 
-// Bullet's sweep stops short of a contact once within a millimetre of it; the closed form
-// gives the contact itself. How far short that leaves the distance along the cast grows as the
-// cast meets the surface more obliquely, so distances are held to the millimetre over the
-// cosine of the angle of incidence, and points and normals to what that much travel moves
-// them on the surface.
-constexpr float kGap = 1.0e-3f;
+// The closed form runs Bullet's sweep (advancing by the gap over the closing speed until within
+// a millimetre) on exact gaps where Bullet's come from GJK, so the two agree to rounding. Where
+// the gaps straddle that millimetre, one of them takes one advance more: that moves the hit by
+// up to a millimetre over the cosine of the angle of incidence, and must stay rare.
+constexpr float kRounding = 1.0e-5f;
+constexpr float kClose = 1.0e-3f;
 // A query whose answer turns on less than this (a cast grazing a volume, ending or starting
 // just at one) may be answered either way.
 constexpr float kEdge = 2.0e-3f;
@@ -107,7 +107,7 @@ const RaycastHit* find(const std::vector<RaycastHit>& hits, const Collider* c) {
 // grown or shrunk, to tell a volume on the edge of the query from one plainly in or out.
 struct Worst {
     float distance = 0, point = 0, normal = 0;
-    int edges = 0, compared = 0;
+    int edges = 0, compared = 0, straddles = 0;
 };
 
 void compare(const Query& q, const std::vector<RaycastHit>& ours,
@@ -154,16 +154,22 @@ void compare(const Query& q, const std::vector<RaycastHit>& ours,
             ++worst.edges;
             continue;
         }
-        const float incidence = std::max(-Vec3::dot(dir, o.normal), 0.02f);
-        const float slack = kGap / incidence + 1.0e-4f;
-        const float dd = o.distance - t.distance;
-        EXPECT_GE(dd, -1.0e-4f) << "Bullet stops short, never beyond";
-        EXPECT_LE(dd, slack);
-        EXPECT_LE((o.point - t.point).magnitude(), slack + 1.0e-4f);
-        EXPECT_LE((o.normal - t.normal).magnitude(), slack / q.radius + 1.0e-3f);
-        worst.distance = std::max(worst.distance, std::fabs(dd) * incidence);
-        worst.point = std::max(worst.point, (o.point - t.point).magnitude());
-        worst.normal = std::max(worst.normal, (o.normal - t.normal).magnitude());
+        const float dd = std::fabs(o.distance - t.distance);
+        const float dp = (o.point - t.point).magnitude();
+        const float dn = (o.normal - t.normal).magnitude();
+        float slack = kRounding;
+        if (dd > kRounding || dp > kRounding || dn > kRounding) {
+            ++worst.straddles;
+            const float incidence = std::max(-Vec3::dot(dir, o.normal), 0.02f);
+            slack = kClose / incidence + kRounding;
+            EXPECT_LE(dd, slack);
+            EXPECT_LE(dp, slack + kRounding);
+            EXPECT_LE(dn, slack / q.radius + kRounding);
+        } else {
+            worst.distance = std::max(worst.distance, dd);
+            worst.point = std::max(worst.point, dp);
+            worst.normal = std::max(worst.normal, dn);
+        }
         // Ours lists them in Bullet's order, but for hits closer together than the slack.
         for (std::size_t j = i + 1; j < b.size(); ++j)
             if (b[j]->distance > t.distance + 2 * slack) {
@@ -226,9 +232,13 @@ TEST_P(RoundShapesTest, ClosedFormsAnswerAsBulletDoes) {
         }
     }
     world.setClosedForms(true);
-    std::printf("compared %d, edges %d, worst distance*cos %g point %g normal %g\n", worst.compared,
-                worst.edges, worst.distance, worst.point, worst.normal);
+    std::printf(
+        "compared %d hits (%d a step apart), %d on an edge; worst distance %g, point %g, "
+        "normal %g\n",
+        worst.compared, worst.straddles, worst.edges, worst.distance, worst.point, worst.normal);
     EXPECT_GT(worst.compared, 400) << "the casts should meet the world often enough";
+    EXPECT_LE(worst.straddles * 100, worst.compared) << "a step apart only now and then";
+    EXPECT_LE(worst.edges * 100, worst.compared) << "on an edge only now and then";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoundShapesTest, ::testing::Values(3u, 11u, 29u));

@@ -158,9 +158,9 @@ public:
     // trees; both give the same answers, the switch is there to show it.
     void setQueryGrid(bool on) { gridOn_ = on; }
     // Whether sphere casts and overlaps answer spheres and capsules in closed form (the
-    // default) or leave them to Bullet's narrow phase like every other shape. Bullet's sweep
-    // stops up to a millimetre short of a contact where the closed form gives the contact
-    // itself; otherwise the two agree to rounding. The switch is there to show it.
+    // default) or leave them to Bullet's narrow phase like every other shape. The closed form
+    // runs Bullet's own sweep with the distances its GJK finds worked out exactly; the two
+    // agree to rounding. The switch is there to show it.
     void setClosedForms(bool on) { roundOn_ = on; }
 
     Vec3 gravity() const { return gravity_; }

@@ -112,8 +112,7 @@ btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool norma
 // and degrees from the exact one, too far to call the same answer, and they cost little.)
 struct RoundQuery {
     bool on = false;
-    btVector3 origin, dir;  // dir is unit length
-    btScalar length = 0;
+    btVector3 from, to;
     btScalar grow = 0;  // the swept sphere's radius
 };
 
@@ -164,8 +163,8 @@ struct AllSweepHits : FilteredHits<btCollisionWorld::ConvexResultCallback> {
         if (!round.on || !roundShapeOf(*o, s)) return false;
         RoundHit h;
         if (ColliderProxy* c = wanted(o, -1))
-            if (roundRay(s, round.grow, round.origin, round.dir, round.length, h))
-                hits.push_back({c, h.distance / round.length, h.point, h.normal});
+            if (roundSweep(s, round.grow, round.from, round.to, h))
+                hits.push_back({c, h.fraction, h.point, h.normal});
         return true;
     }
     bool needsCollision(btBroadphaseProxy* p) const override {
@@ -462,10 +461,10 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, V
 
     btSphereShape sphere(std::max(radius, kMinExtent));
     AllSweepHits cb(*this, f);
-    cb.round = {roundOn_, toBt(origin), toBt(dir), len, sphere.getRadius()};
-    cb.inside = &inside;
     const btTransform from = makeTransform(origin, Quat::identity());
     const btTransform to = makeTransform(origin + dir * len, Quat::identity());
+    cb.round = {roundOn_, from.getOrigin(), to.getOrigin(), sphere.getRadius()};
+    cb.inside = &inside;
     if (gridded) {
         // What the world's sweep does: the tree's leaf test against the ray widened by the
         // sphere's bounds, then the sweep against the object.

@@ -1,13 +1,13 @@
 #include "platform/physics/RoundShapes.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace wf::physics_detail {
 
 namespace {
 
-// The sums are done in double: a ray grazing a long capsule loses most of its digits in the
-// quadratic's terms otherwise.
+// The sums are done in double, so that what they add to Bullet's own rounding is nothing.
 struct V {
     double x, y, z;
 };
@@ -37,16 +37,6 @@ V closest(const V& a, const V& b, const V& p) {
     double t = dot(p - a, ab) / len2;
     t = t < 0 ? 0 : t > 1 ? 1 : t;
     return a + ab * t;
-}
-
-// Entry of the ray into a ball around c, for an origin outside it.
-bool ballEntry(const V& o, const V& d, const V& c, double r, double& t) {
-    const V oc = o - c;
-    const double b = dot(d, oc);
-    const double h = b * b - (dot(oc, oc) - r * r);
-    if (h < 0) return false;
-    t = -b - std::sqrt(h);
-    return t >= 0;
 }
 
 }  // namespace
@@ -84,41 +74,41 @@ bool roundTouches(const RoundShape& s, const btVector3& p, btScalar grow) {
     return dot(pc, pc) <= r * r;
 }
 
-bool roundRay(const RoundShape& s, btScalar grow, const btVector3& origin, const btVector3& dir,
-              btScalar length, RoundHit& hit) {
-    const V o = v(origin), d = v(dir), a = v(s.a), b = v(s.b);
-    const double r = static_cast<double>(s.radius) + grow;
-    if (roundTouches(s, origin, grow)) return false;  // within reach already
-    // The capsule is its cylinder and the balls at its ends; from outside all three, the ray
-    // enters it where it first enters one of them (the cylinder only through its side, since
-    // its flat ends lie inside the balls).
-    double best = -1, t = 0;
-    if (ballEntry(o, d, a, r, t)) best = t;
-    const V ab = b - a;
-    const double abab = dot(ab, ab);
-    if (abab > 0) {
-        if (ballEntry(o, d, b, r, t) && (best < 0 || t < best)) best = t;
-        const V oa = o - a;
-        const double abd = dot(ab, d), aboa = dot(ab, oa);
-        const double qa = abab - abd * abd;
-        const double qb = abab * dot(d, oa) - aboa * abd;
-        const double qc = abab * dot(oa, oa) - aboa * aboa - r * r * abab;
-        const double h = qb * qb - qa * qc;
-        if (qa > 1e-12 * abab && h >= 0) {  // not along the axis, and meets the side
-            t = (-qb - std::sqrt(h)) / qa;
-            const double y = aboa + t * abd;
-            if (t >= 0 && y > 0 && y < abab && (best < 0 || t < best)) best = t;
-        }
+bool roundSweep(const RoundShape& s, btScalar grow, const btVector3& from, const btVector3& to,
+                RoundHit& hit) {
+    const V o = v(from), a = v(s.a), b = v(s.b), move = v(to) - o;
+    const double reach = static_cast<double>(s.radius) + grow;
+    // The sphere's centre at `t` along the cast: how far its surface is from the shape's, the
+    // normal out of the shape towards it and the nearest point of the segment.
+    V n{}, q{};
+    auto gapAt = [&](double t) {
+        const V p = o + move * t;
+        q = closest(a, b, p);
+        const V d = p - q;
+        const double len = std::sqrt(dot(d, d));
+        n = len > 0 ? d * (1 / len) : V{0, 0, 0};
+        return len - reach;
+    };
+    // Bullet's conservative advance: step by the gap over the closing speed until within a
+    // millimetre; give up moving away, past the end, without progress or after 64 steps.
+    constexpr double kClose = 0.001, kEpsilon = FLT_EPSILON;
+    const V closing = move * -1.0;
+    double t = 0, last = 0;
+    double gap = gapAt(0);
+    if (dot(closing, n) <= kEpsilon) return false;
+    for (int steps = 0; gap > kClose;) {
+        const double speed = dot(closing, n);
+        if (speed <= kEpsilon) return false;
+        t += gap / speed;
+        if (t > 1 || t < 0 || t <= last) return false;
+        last = t;
+        gap = gapAt(t);
+        if (++steps > 64) return false;
     }
-    if (best < 0 || !(best < length)) return false;
-    const V p = o + d * best;
-    const V c = closest(a, b, p);
-    V n = p - c;
-    const double nl = std::sqrt(dot(n, n));
-    n = nl > 0 ? n * (1 / nl) : d * -1.0;
-    hit.distance = static_cast<btScalar>(best);
+    if (!(t < 1) || dot(n, n) <= 0.0001) return false;
+    hit.fraction = static_cast<btScalar>(t);
     hit.normal = bt(n);
-    hit.point = bt(c + n * static_cast<double>(s.radius));
+    hit.point = bt(q + n * static_cast<double>(s.radius));
     return true;
 }
 

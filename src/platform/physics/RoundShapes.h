@@ -1,9 +1,9 @@
 #pragma once
 // Internal to the physics service: queries against spheres and capsules answered in closed
 // form. A sphere or a capsule is every point within a radius of a segment (a sphere's has no
-// length), so a sphere of radius r swept against one is a ray against the same segment with
-// the radius grown by r, and an overlap is a distance from a point to a segment. The crowd
-// asks thousands of these per frame, where Bullet's general narrow phase (GJK) costs far more.
+// length), so how far a sphere of radius r is from one is a point's distance to the segment
+// less both radii. The crowd asks thousands of overlaps and sweeps a frame, where Bullet's
+// general narrow phase (GJK) costs far more than that distance.
 #include <btBulletCollisionCommon.h>
 
 namespace wf::physics_detail {
@@ -22,15 +22,15 @@ bool roundShapeOf(const btCollisionObject& o, RoundShape& out);
 bool roundTouches(const RoundShape& s, const btVector3& p, btScalar grow);
 
 struct RoundHit {
-    btScalar distance;  // along the ray from its origin
+    btScalar fraction;  // of the way from the cast's start to its end
     btVector3 point;    // on the shape's own surface
-    btVector3 normal;   // unit, out of the shape at `point`
+    btVector3 normal;   // unit, out of the shape towards the sphere
 };
 
-// Where the ray from `origin` along the unit `dir` first touches the shape grown by `grow`,
-// when it does before `length` (and beyond the origin: an origin already within reach of the
-// shape gives no hit, as for a ray leaving a volume it starts in).
-bool roundRay(const RoundShape& s, btScalar grow, const btVector3& origin, const btVector3& dir,
-              btScalar length, RoundHit& hit);
+// A sphere of radius `grow` swept from `from` to `to` against the shape, as Bullet sweeps one
+// convex shape against another (advancing by the gap over the closing speed until within a
+// millimetre), with the gap worked out exactly where Bullet runs GJK for it.
+bool roundSweep(const RoundShape& s, btScalar grow, const btVector3& from, const btVector3& to,
+                RoundHit& hit);
 
 }  // namespace wf::physics_detail
