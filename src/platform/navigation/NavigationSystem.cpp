@@ -125,6 +125,7 @@ void NavigationSystem::destroyMesh() {
     capacity_ = 0;
     dtFreeNavMeshQuery(query_);
     query_ = nullptr;
+    nearestIndex_.clear();
     mesh_.reset();
     filterMasks_.clear();
     samples_.clear();
@@ -149,7 +150,8 @@ void NavigationSystem::rebuild(Scene& scene) {
         destroyMesh();
         return;
     }
-    if (holes_) compact();  // the crowd is sized by the agents there are
+    nearestIndex_.build(*mesh_);  // a mesh of several tiles is searched by Detour alone
+    if (holes_) compact();        // the crowd is sized by the agents there are
     int want = kInitialCrowd;
     while (want < static_cast<int>(agents_.size())) want *= 2;
     if (!createCrowd(want)) return;
@@ -279,10 +281,12 @@ bool NavigationSystem::nearestPoly(Vec3 point, Vec3 ext, const dtQueryFilter& fi
     if (!query_) return false;
     float out[3];
     dtPolyRef r = 0;
-    dtStatus st = query_->findNearestPoly(ptr(point), ptr(ext), &filter, &r, out);
-    if (dtStatusFailed(st)) {
-        logStatus("nearest polygon search", st);
-        return false;
+    if (!nearestIndex_.find(*query_, ptr(point), ptr(ext), filter, r, out)) {
+        dtStatus st = query_->findNearestPoly(ptr(point), ptr(ext), &filter, &r, out);
+        if (dtStatusFailed(st)) {
+            logStatus("nearest polygon search", st);
+            return false;
+        }
     }
     // Detour picks among polygons whose bounds touch the box; the point itself may lie outside.
     if (!r || std::fabs(out[0] - point.x) > ext.x || std::fabs(out[1] - point.y) > ext.y ||
@@ -291,6 +295,19 @@ bool NavigationSystem::nearestPoly(Vec3 point, Vec3 ext, const dtQueryFilter& fi
     ref = r;
     nearest = vec(out);
     return true;
+}
+
+unsigned int NavigationSystem::findNearestPoly(Vec3 point, Vec3 halfExtents, int areaMask,
+                                               Vec3& nearest) const {
+    if (!query_) return 0;
+    const dtQueryFilter filter = filterFor(areaMask);
+    float out[3];
+    dtPolyRef r = 0;
+    if (!nearestIndex_.find(*query_, ptr(point), ptr(halfExtents), filter, r, out) &&
+        dtStatusFailed(query_->findNearestPoly(ptr(point), ptr(halfExtents), &filter, &r, out)))
+        return 0;
+    if (r) nearest = vec(out);
+    return r;
 }
 
 // --- queries --------------------------------------------------------------------------------

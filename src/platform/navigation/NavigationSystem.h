@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NearestPolyIndex.h"
 
 class dtCrowd;
 class dtNavMesh;
@@ -46,6 +47,10 @@ public:
     bool samplePosition(Vec3 point, float maxDistance, int areaMask, NavMeshHit& hit) const;
     bool findClosestEdge(Vec3 point, int areaMask, NavMeshHit& hit) const;
     std::optional<float> meshHeight(Vec3 point) const;
+    // The polygon whose surface is nearest `point` among those whose bounds touch the box
+    // (0 when none, or without a mesh), and the nearest point on it: what Detour's
+    // findNearestPoly answers, found the quicker way the queries above use.
+    unsigned int findNearestPoly(Vec3 point, Vec3 halfExtents, int areaMask, Vec3& nearest) const;
 
     // Agents, for NavMeshAgent.
     void add(NavMeshAgent& agent);
@@ -78,6 +83,7 @@ private:
     NavMeshBuildSettings settings_;
     NavMeshPtr mesh_;
     dtNavMeshQuery* query_ = nullptr;
+    NearestPolyIndex nearestIndex_;  // of mesh_
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
     Scene* scene_ = nullptr;

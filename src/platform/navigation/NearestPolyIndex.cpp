@@ -1,0 +1,212 @@
+#include "platform/navigation/NearestPolyIndex.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace wf {
+namespace {
+
+constexpr float kCellMetres = 2.0f;
+
+// The corners of the tile's detail triangles of polygon `p` (its own vertices among them).
+template <class F>
+void forEachSurfacePoint(const dtMeshTile& tile, int p, F&& f) {
+    const dtPoly& poly = tile.polys[p];
+    for (int i = 0; i < poly.vertCount; ++i) f(&tile.verts[poly.verts[i] * 3]);
+    if (!tile.detailMeshes) return;
+    const dtPolyDetail& pd = tile.detailMeshes[p];
+    for (unsigned int j = 0; j < pd.triCount; ++j) {
+        const unsigned char* t = &tile.detailTris[(pd.triBase + j) * 4];
+        for (int k = 0; k < 3; ++k)
+            if (t[k] >= poly.vertCount)
+                f(&tile.detailVerts[(pd.vertBase + (t[k] - poly.vertCount)) * 3]);
+    }
+}
+
+}  // namespace
+
+void NearestPolyIndex::clear() {
+    mesh_ = nullptr;
+    tile_ = nullptr;
+    leaves_.clear();
+    cellStart_.clear();
+    cellLeaves_.clear();
+    polyBounds_.clear();
+}
+
+bool NearestPolyIndex::build(const dtNavMesh& mesh) {
+    clear();
+    const dtMeshTile* only = nullptr;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh.getTile(i);
+        if (!t || !t->header) continue;
+        if (only) return false;
+        only = t;
+    }
+    if (!only || !only->bvTree || only->header->bvNodeCount <= 0) return false;
+    const dtMeshTile& tile = *only;
+    const dtMeshHeader& h = *tile.header;
+
+    // Each polygon's surface lies in this box. It is widened a little so that Detour's rounding
+    // when it works out a nearest point can never take that point outside.
+    float extent = 0;
+    for (int k = 0; k < 3; ++k)
+        extent = std::max({extent, std::fabs(h.bmin[k]), std::fabs(h.bmax[k])});
+    const float widen = 0.01f + 1e-5f * extent;
+    polyBounds_.assign(static_cast<size_t>(h.polyCount) * 6, 0);
+    for (int p = 0; p < h.polyCount; ++p) {
+        float* b = &polyBounds_[static_cast<size_t>(p) * 6];
+        b[0] = b[1] = b[2] = FLT_MAX;
+        b[3] = b[4] = b[5] = -FLT_MAX;
+        forEachSurfacePoint(tile, p, [b](const float* v) {
+            for (int k = 0; k < 3; ++k) {
+                b[k] = std::min(b[k], v[k]);
+                b[3 + k] = std::max(b[3 + k], v[k]);
+            }
+        });
+        for (int k = 0; k < 3; ++k) {
+            b[k] -= widen;
+            b[3 + k] += widen;
+        }
+    }
+
+    cell_ = std::max(1, static_cast<int>(kCellMetres * h.bvQuantFactor));
+    int maxX = 0, maxZ = 0;
+    for (int n = 0; n < h.bvNodeCount; ++n) {
+        const dtBVNode& node = tile.bvTree[n];
+        if (node.i < 0) continue;  // an inner node
+        Leaf leaf{};
+        std::copy(node.bmin, node.bmin + 3, leaf.bmin);
+        std::copy(node.bmax, node.bmax + 3, leaf.bmax);
+        leaf.order = n;
+        leaf.poly = node.i;
+        leaf.cellX = node.bmin[0] / cell_;
+        leaf.cellZ = node.bmin[2] / cell_;
+        maxX = std::max(maxX, node.bmax[0] / cell_);
+        maxZ = std::max(maxZ, node.bmax[2] / cell_);
+        leaves_.push_back(leaf);
+    }
+    cols_ = maxX + 1;
+    rows_ = maxZ + 1;
+    std::vector<std::uint32_t> count(static_cast<size_t>(cols_) * rows_ + 1, 0);
+    auto eachCell = [&](const Leaf& l, auto&& f) {
+        for (int z = l.cellZ; z <= l.bmax[2] / cell_; ++z)
+            for (int x = l.cellX; x <= l.bmax[0] / cell_; ++x)
+                f(static_cast<size_t>(z) * cols_ + x);
+    };
+    for (const Leaf& l : leaves_) eachCell(l, [&](size_t c) { ++count[c + 1]; });
+    for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    cellStart_ = count;
+    cellLeaves_.resize(count.back());
+    for (std::uint32_t i = 0; i < leaves_.size(); ++i)
+        eachCell(leaves_[i], [&](size_t c) { cellLeaves_[count[c]++] = i; });
+
+    mesh_ = &mesh;
+    tile_ = only;
+    base_ = mesh.getPolyRefBase(only);
+    return true;
+}
+
+bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
+                            const float* halfExtents, const dtQueryFilter& filter,
+                            unsigned int& ref, float* nearest) const {
+    if (!tile_ || !dtVisfinite(center) || !dtVisfinite(halfExtents)) return false;
+    ref = 0;
+    const dtMeshHeader& h = *tile_->header;
+    float qmin[3], qmax[3];
+    dtVsub(qmin, center, halfExtents);
+    dtVadd(qmax, center, halfExtents);
+    // Detour looks only in the tiles whose squares the box reaches.
+    int tx0, tz0, tx1, tz1;
+    mesh_->calcTileLoc(qmin, &tx0, &tz0);
+    mesh_->calcTileLoc(qmax, &tx1, &tz1);
+    if (h.x < tx0 || h.x > tx1 || h.y < tz0 || h.y > tz1) return true;
+
+    // The box clamped to the tile and quantised as the tree's walk does it.
+    const float* tbmin = h.bmin;
+    const float* tbmax = h.bmax;
+    const float qfac = h.bvQuantFactor;
+    unsigned short bmin[3], bmax[3];
+    for (int k = 0; k < 3; ++k) {
+        const float lo = dtClamp(qmin[k], tbmin[k], tbmax[k]) - tbmin[k];
+        const float hi = dtClamp(qmax[k], tbmin[k], tbmax[k]) - tbmin[k];
+        bmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * lo) & 0xfffe);
+        bmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * hi + 1) | 1);
+    }
+
+    const int cx0 = std::min(bmin[0] / cell_, cols_ - 1),
+              cx1 = std::min(bmax[0] / cell_, cols_ - 1);
+    const int cz0 = std::min(bmin[2] / cell_, rows_ - 1),
+              cz1 = std::min(bmax[2] / cell_, rows_ - 1);
+    const float climb = h.walkableClimb;
+    const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
+    candidates_.clear();
+    for (int cz = cz0; cz <= cz1; ++cz)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const size_t c = static_cast<size_t>(cz) * cols_ + cx;
+            for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+                const Leaf& l = leaves_[cellLeaves_[i]];
+                // A leaf in several of these cells is taken in the first.
+                if (cx != std::max(l.cellX, cx0) || cz != std::max(l.cellZ, cz0)) continue;
+                if (bmin[0] > l.bmax[0] || bmax[0] < l.bmin[0] || bmin[1] > l.bmax[1] ||
+                    bmax[1] < l.bmin[1] || bmin[2] > l.bmax[2] || bmax[2] < l.bmin[2])
+                    continue;
+                // dtQueryFilter::passFilter, which the library does not export.
+                const unsigned short flags = tile_->polys[l.poly].flags;
+                if (!(flags & include) || (flags & exclude)) continue;
+                // How near the polygon's surface can be, measured as Detour measures: straight
+                // above or below it, less the climb; else straight to it.
+                const float* b = &polyBounds_[static_cast<size_t>(l.poly) * 6];
+                float gap[3];
+                for (int k = 0; k < 3; ++k)
+                    gap[k] = std::max({b[k] - center[k], center[k] - b[3 + k], 0.0f});
+                float bound;
+                if (gap[0] == 0 && gap[2] == 0) {
+                    const float above = gap[1] - climb;
+                    bound = above > 0 ? above * above : 0;
+                } else {
+                    bound = gap[0] * gap[0] + gap[1] * gap[1] + gap[2] * gap[2];
+                }
+                candidates_.push_back({bound, l.order, l.poly});
+            }
+        }
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.order < b.order);
+    });
+
+    float bestD = FLT_MAX;
+    int bestOrder = INT_MAX;
+    float best[3] = {0, 0, 0};
+    for (const Candidate& c : candidates_) {
+        if (c.bound > bestD || (c.bound == bestD && c.order > bestOrder)) break;
+        const dtPolyRef r = base_ | static_cast<dtPolyRef>(c.poly);
+        float closest[3], diff[3];
+        bool over = false;
+        query.closestPointOnPoly(r, center, closest, &over);
+        dtVsub(diff, center, closest);
+        float d;
+        if (over) {
+            d = dtAbs(diff[1]) - climb;
+            d = d > 0 ? d * d : 0;
+        } else {
+            d = dtVlenSqr(diff);
+        }
+        // Detour keeps the first strictly nearer one in the tree's order.
+        if (d < bestD || (d == bestD && ref && c.order < bestOrder)) {
+            bestD = d;
+            bestOrder = c.order;
+            ref = r;
+            dtVcopy(best, closest);
+        }
+    }
+    if (ref) dtVcopy(nearest, best);
+    return true;
+}
+
+}  // namespace wf

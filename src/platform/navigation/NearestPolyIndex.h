@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+struct dtMeshTile;
+
+namespace wf {
+
+// Answers dtNavMeshQuery::findNearestPoly for a one-tile mesh, polygon for polygon and point for
+// point, but cheaper. The walkers ask it thousands of times a frame, mostly with a small box
+// round a point on the mesh.
+//
+// Built once per mesh: a grid of square cells over the tile lists, for each cell, the leaves of
+// the tile's bounding-volume tree whose (quantised) bounds reach into it, and each polygon keeps
+// a box round its detail surface. A query then takes its candidates from the cells its box
+// covers, with the tree's own overlap test, instead of walking the tree, and works out the
+// nearest point only on candidates whose box could beat the best found so far. Of equally near
+// polygons the one first in the tree's order wins, as in Detour.
+class NearestPolyIndex {
+public:
+    // False (and nothing to answer from) when the mesh is not one tile with a tree.
+    bool build(const dtNavMesh& mesh);
+    void clear();
+    bool ready() const { return tile_ != nullptr; }
+
+    // As findNearestPoly(center, halfExtents, filter, &ref, nearest): ref 0 when no polygon's
+    // bounds touch the box; `nearest` is written only when one is found. False when the index
+    // cannot answer (not built, or the box is not finite); the caller asks Detour then.
+    bool find(const dtNavMeshQuery& query, const float* center, const float* halfExtents,
+              const dtQueryFilter& filter, unsigned int& ref, float* nearest) const;
+
+private:
+    struct Leaf {
+        unsigned short bmin[3], bmax[3];  // the tree's quantised bounds
+        int order;                        // place among the tree's leaves
+        int poly;
+        int cellX, cellZ;  // first cell it is listed in
+    };
+    struct Candidate {
+        float bound;  // no nearer than this (squared, as Detour measures)
+        int order;
+        int poly;
+    };
+
+    const dtNavMesh* mesh_ = nullptr;
+    const dtMeshTile* tile_ = nullptr;
+    unsigned int base_ = 0;  // ref of the tile's polygon 0
+    int cell_ = 1;           // quantised units a side
+    int cols_ = 0, rows_ = 0;
+    std::vector<Leaf> leaves_;
+    std::vector<std::uint32_t> cellStart_;  // cols * rows + 1 offsets into cellLeaves_
+    std::vector<std::uint32_t> cellLeaves_;
+    std::vector<float> polyBounds_;  // per polygon: min x y z, max x y z, a little widened
+    mutable std::vector<Candidate> candidates_;
+};
+
+}  // namespace wf
