@@ -152,4 +152,63 @@ BENCHMARK(BM_AgentsAgainstBareCrowd)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
+// The nearest-polygon search the walkers' samples go through (a cell index of the mesh) against
+// Detour's own findNearestPoly on the same mesh, points and box, timed in the same run. The
+// points are on the mesh or up to half a metre above or below it; the argument is the box's
+// half size in tenths of a metre (1 m as the walkers' checks, 5 m as a conversation's).
+void BM_NearestPolyAgainstDetour(benchmark::State& state) {
+    const float reach = static_cast<float>(state.range(0)) / 10.0f;
+    wf::registerNavigationTypes();
+    wf::Engine engine;
+    wf::installNavigation(engine);
+    engine.scenes().registerScene("Field", field);
+    engine.scenes().loadNow("Field");
+    auto* nav = engine.system<wf::NavigationSystem>();
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
+    query->init(nav->detourMesh(), 2048);
+    dtQueryFilter filter;
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+
+    Lcg rng{777};
+    std::vector<wf::Vec3> points;
+    for (int i = 0; i < 4096; ++i)
+        points.push_back(randomPoint(rng) + wf::Vec3{0, rng.next() - 0.5f, 0});
+    const wf::Vec3 box{reach, reach, reach};
+
+    using Clock = std::chrono::steady_clock;
+    double plainSeconds = 0, ourSeconds = 0;
+    unsigned int sink = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (const wf::Vec3& p : points) {
+            dtPolyRef ref = 0;
+            float nearest[3];
+            query->findNearestPoly(&p.x, &box.x, &filter, &ref, nearest);
+            sink += ref;
+        }
+        auto t1 = Clock::now();
+        for (const wf::Vec3& p : points) {
+            wf::Vec3 nearest;
+            sink += nav->findNearestPoly(p, box, wf::NavMesh::kAllAreas, nearest);
+        }
+        auto t2 = Clock::now();
+        plainSeconds += std::chrono::duration<double>(t1 - t0).count();
+        double mine = std::chrono::duration<double>(t2 - t1).count();
+        ourSeconds += mine;
+        state.SetIterationTime(mine);
+    }
+    benchmark::DoNotOptimize(sink);
+    double queries = static_cast<double>(state.iterations()) * static_cast<double>(points.size());
+    state.counters["detour_ns"] = plainSeconds / queries * 1e9;
+    state.counters["ours_ns"] = ourSeconds / queries * 1e9;
+    state.counters["ratio"] = plainSeconds > 0 ? ourSeconds / plainSeconds : 0;
+}
+BENCHMARK(BM_NearestPolyAgainstDetour)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+
 }  // namespace
