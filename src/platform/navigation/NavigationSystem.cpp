@@ -58,6 +58,18 @@ dtQueryFilter filterFor(int areaMask) {
     return f;
 }
 
+// The filter of a mask, kept for the next query: building one sets every area's cost, and the
+// walkers' thousands of samples a frame mostly ask with the same mask.
+const dtQueryFilter& queryFilter(int areaMask) {
+    static int mask = -1;
+    static dtQueryFilter filter = filterFor(-1);
+    if (areaMask != mask) {
+        filter = filterFor(areaMask);
+        mask = areaMask;
+    }
+    return filter;
+}
+
 Vec3 agentHalfExtents(const NavMeshAgent& a) {
     float r = std::max(1.0f, a.radius() * 2);
     return {r, std::max(2.0f, a.height()), r};
@@ -300,7 +312,7 @@ bool NavigationSystem::nearestPoly(Vec3 point, Vec3 ext, const dtQueryFilter& fi
 unsigned int NavigationSystem::findNearestPoly(Vec3 point, Vec3 halfExtents, int areaMask,
                                                Vec3& nearest) const {
     if (!query_) return 0;
-    const dtQueryFilter filter = filterFor(areaMask);
+    const dtQueryFilter& filter = queryFilter(areaMask);
     float out[3];
     dtPolyRef r = 0;
     if (!nearestIndex_.find(*query_, ptr(point), ptr(halfExtents), filter, r, out) &&
@@ -333,7 +345,7 @@ bool NavigationSystem::samplePosition(Vec3 point, float maxDistance, int areaMas
     }
     unsigned int ref;
     Vec3 nearest;
-    if (!nearestPoly(point, {maxDistance, maxDistance, maxDistance}, filterFor(areaMask), ref,
+    if (!nearestPoly(point, {maxDistance, maxDistance, maxDistance}, queryFilter(areaMask), ref,
                      nearest))
         return false;
     float d = Vec3::distance(point, nearest);

@@ -34,7 +34,6 @@ void forEachSurfacePoint(const dtMeshTile& tile, int p, F&& f) {
 void NearestPolyIndex::clear() {
     mesh_ = nullptr;
     tile_ = nullptr;
-    leaves_.clear();
     cellStart_.clear();
     cellLeaves_.clear();
     polyBounds_.clear();
@@ -59,6 +58,7 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
     for (int k = 0; k < 3; ++k)
         extent = std::max({extent, std::fabs(h.bmin[k]), std::fabs(h.bmax[k])});
     const float widen = 0.01f + 1e-5f * extent;
+    widen_ = widen;
     polyBounds_.assign(static_cast<size_t>(h.polyCount) * 6, 0);
     for (int p = 0; p < h.polyCount; ++p) {
         float* b = &polyBounds_[static_cast<size_t>(p) * 6];
@@ -78,6 +78,7 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
 
     cell_ = std::max(1, static_cast<int>(kCellMetres * h.bvQuantFactor));
     int maxX = 0, maxZ = 0;
+    std::vector<Leaf> leaves;
     for (int n = 0; n < h.bvNodeCount; ++n) {
         const dtBVNode& node = tile.bvTree[n];
         if (node.i < 0) continue;  // an inner node
@@ -86,11 +87,12 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
         std::copy(node.bmax, node.bmax + 3, leaf.bmax);
         leaf.order = n;
         leaf.poly = node.i;
-        leaf.cellX = node.bmin[0] / cell_;
-        leaf.cellZ = node.bmin[2] / cell_;
+        leaf.flags = tile.polys[node.i].flags;
+        leaf.cellX = static_cast<unsigned short>(node.bmin[0] / cell_);
+        leaf.cellZ = static_cast<unsigned short>(node.bmin[2] / cell_);
         maxX = std::max(maxX, node.bmax[0] / cell_);
         maxZ = std::max(maxZ, node.bmax[2] / cell_);
-        leaves_.push_back(leaf);
+        leaves.push_back(leaf);
     }
     cols_ = maxX + 1;
     rows_ = maxZ + 1;
@@ -100,12 +102,11 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
             for (int x = l.cellX; x <= l.bmax[0] / cell_; ++x)
                 f(static_cast<size_t>(z) * cols_ + x);
     };
-    for (const Leaf& l : leaves_) eachCell(l, [&](size_t c) { ++count[c + 1]; });
+    for (const Leaf& l : leaves) eachCell(l, [&](size_t c) { ++count[c + 1]; });
     for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
     cellStart_ = count;
     cellLeaves_.resize(count.back());
-    for (std::uint32_t i = 0; i < leaves_.size(); ++i)
-        eachCell(leaves_[i], [&](size_t c) { cellLeaves_[count[c]++] = i; });
+    for (const Leaf& l : leaves) eachCell(l, [&](size_t c) { cellLeaves_[count[c]++] = l; });
 
     mesh_ = &mesh;
     tile_ = only;
@@ -122,10 +123,13 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
     float qmin[3], qmax[3];
     dtVsub(qmin, center, halfExtents);
     dtVadd(qmax, center, halfExtents);
-    // Detour looks only in the tiles whose squares the box reaches.
-    int tx0, tz0, tx1, tz1;
-    mesh_->calcTileLoc(qmin, &tx0, &tz0);
-    mesh_->calcTileLoc(qmax, &tx1, &tz1);
+    // Detour looks only in the tiles whose squares the box reaches (as dtNavMesh::calcTileLoc
+    // finds them).
+    const dtNavMeshParams& grid = *mesh_->getParams();
+    const int tx0 = static_cast<int>(std::floor((qmin[0] - grid.orig[0]) / grid.tileWidth));
+    const int tz0 = static_cast<int>(std::floor((qmin[2] - grid.orig[2]) / grid.tileHeight));
+    const int tx1 = static_cast<int>(std::floor((qmax[0] - grid.orig[0]) / grid.tileWidth));
+    const int tz1 = static_cast<int>(std::floor((qmax[2] - grid.orig[2]) / grid.tileHeight));
     if (h.x < tx0 || h.x > tx1 || h.y < tz0 || h.y > tz1) return true;
 
     // The box clamped to the tile and quantised as the tree's walk does it.
@@ -151,21 +155,23 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
         for (int cx = cx0; cx <= cx1; ++cx) {
             const size_t c = static_cast<size_t>(cz) * cols_ + cx;
             for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
-                const Leaf& l = leaves_[cellLeaves_[i]];
+                const Leaf& l = cellLeaves_[i];
                 // A leaf in several of these cells is taken in the first.
-                if (cx != std::max(l.cellX, cx0) || cz != std::max(l.cellZ, cz0)) continue;
+                if (cx != std::max<int>(l.cellX, cx0) || cz != std::max<int>(l.cellZ, cz0))
+                    continue;
                 if (bmin[0] > l.bmax[0] || bmax[0] < l.bmin[0] || bmin[1] > l.bmax[1] ||
                     bmax[1] < l.bmin[1] || bmin[2] > l.bmax[2] || bmax[2] < l.bmin[2])
                     continue;
                 // dtQueryFilter::passFilter, which the library does not export.
-                const unsigned short flags = tile_->polys[l.poly].flags;
-                if (!(flags & include) || (flags & exclude)) continue;
+                if (!(l.flags & include) || (l.flags & exclude)) continue;
                 // How near the polygon's surface can be, measured as Detour measures: straight
                 // above or below it, less the climb; else straight to it.
                 const float* b = &polyBounds_[static_cast<size_t>(l.poly) * 6];
                 float gap[3];
-                for (int k = 0; k < 3; ++k)
-                    gap[k] = std::max({b[k] - center[k], center[k] - b[3 + k], 0.0f});
+                for (int k = 0; k < 3; ++k) {
+                    const float below = b[k] - center[k], beyond = center[k] - b[3 + k];
+                    gap[k] = below > 0 ? below : (beyond > 0 ? beyond : 0.0f);
+                }
                 float bound;
                 if (gap[0] == 0 && gap[2] == 0) {
                     const float above = gap[1] - climb;
@@ -183,8 +189,10 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
     float bestD = FLT_MAX;
     int bestOrder = INT_MAX;
     float best[3] = {0, 0, 0};
-    for (const Candidate& c : candidates_) {
-        if (c.bound > bestD || (c.bound == bestD && c.order > bestOrder)) break;
+    auto beaten = [&](float bound, int order) {
+        return bound > bestD || (bound == bestD && order > bestOrder);
+    };
+    auto measure = [&](const Candidate& c) {
         const dtPolyRef r = base_ | static_cast<dtPolyRef>(c.poly);
         float closest[3], diff[3];
         bool over = false;
@@ -204,7 +212,29 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
             ref = r;
             dtVcopy(best, closest);
         }
+    };
+    // Polygons under or over the point first: usually one of them is the answer. A polygon
+    // beside the point is nearest at its outline, so the distance to that bounds it too.
+    size_t beside = 0;
+    for (Candidate& c : candidates_) {
+        if (beaten(c.bound, c.order)) break;
+        const dtPoly& poly = tile_->polys[c.poly];
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly.vertCount; ++i)
+            dtVcopy(&verts[i * 3], &tile_->verts[poly.verts[i] * 3]);
+        if (dtPointInPolygon(center, verts, poly.vertCount)) {
+            measure(c);
+            continue;
+        }
+        float edge[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
+        dtDistancePtPolyEdgesSqr(center, verts, poly.vertCount, edge, along);
+        const float flat =
+            std::max(0.0f, std::sqrt(*std::min_element(edge, edge + poly.vertCount)) - widen_);
+        c.bound = std::max(c.bound, flat * flat);
+        candidates_[beside++] = c;
     }
+    for (size_t i = 0; i < beside; ++i)
+        if (!beaten(candidates_[i].bound, candidates_[i].order)) measure(candidates_[i]);
     if (ref) dtVcopy(nearest, best);
     return true;
 }

@@ -35,9 +35,10 @@ public:
 private:
     struct Leaf {
         unsigned short bmin[3], bmax[3];  // the tree's quantised bounds
+        unsigned short cellX, cellZ;      // first cell it is listed in
+        unsigned short flags;             // the polygon's
         int order;                        // place among the tree's leaves
         int poly;
-        int cellX, cellZ;  // first cell it is listed in
     };
     struct Candidate {
         float bound;  // no nearer than this (squared, as Detour measures)
@@ -49,11 +50,11 @@ private:
     const dtMeshTile* tile_ = nullptr;
     unsigned int base_ = 0;  // ref of the tile's polygon 0
     int cell_ = 1;           // quantised units a side
+    float widen_ = 0;        // how far the polygons' boxes reach beyond their surface
     int cols_ = 0, rows_ = 0;
-    std::vector<Leaf> leaves_;
     std::vector<std::uint32_t> cellStart_;  // cols * rows + 1 offsets into cellLeaves_
-    std::vector<std::uint32_t> cellLeaves_;
-    std::vector<float> polyBounds_;  // per polygon: min x y z, max x y z, a little widened
+    std::vector<Leaf> cellLeaves_;          // each cell's leaves in the tree's order
+    std::vector<float> polyBounds_;         // per polygon: min x y z, max x y z, a little widened
     mutable std::vector<Candidate> candidates_;
 };
 
