@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/navigation/Terrain.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneManager.h"
@@ -48,6 +50,19 @@ void storeys(Scene& s) {
     pillar.addComponent<NavMeshObstacle>()->size = {1.5f, 2, 1.5f};
 }
 
+// Rolling ground: the detail surface of each polygon rises and falls, so the height under a
+// point depends on which of its triangles is asked.
+void hills(Scene& s) {
+    GameObject& ground = s.createObject("Ground");
+    ground.transform().setPosition({-15, 0, -15});
+    auto* t = ground.addComponent<Terrain>();
+    t->size = {30, 3, 30};
+    t->resolution = 7;
+    for (int z = 0; z < 7; ++z)
+        for (int x = 0; x < 7; ++x)
+            t->heights.push_back(0.5f + 0.4f * std::sin(1.3f * x) * std::cos(0.9f * z));
+}
+
 // The cell index must give what Detour's own search gives, polygon and point, on every kind of
 // mesh and box; ties between neighbours (a point on their shared edge) go the same way.
 TEST(NearestPolyIndex, AnswersAsDetoursOwnSearch) {
@@ -55,7 +70,7 @@ TEST(NearestPolyIndex, AnswersAsDetoursOwnSearch) {
         const char* what;
         std::function<void(Scene&)> build;
     };
-    const Case cases[] = {{"arena", arena}, {"storeys", storeys}};
+    const Case cases[] = {{"arena", arena}, {"storeys", storeys}, {"hills", hills}};
     for (const Case& c : cases)
         for (std::uint32_t seed : {1u, 77u, 4242u}) {
             SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));

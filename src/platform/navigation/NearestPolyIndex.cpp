@@ -12,7 +12,7 @@
 namespace wf {
 namespace {
 
-constexpr float kCellMetres = 2.0f;
+constexpr float kCellMetres = 4.0f;
 
 // The corners of the tile's detail triangles of polygon `p` (its own vertices among them).
 template <class F>
@@ -37,6 +37,9 @@ void NearestPolyIndex::clear() {
     cellStart_.clear();
     cellLeaves_.clear();
     polyBounds_.clear();
+    surfaces_.clear();
+    surfaceStart_.clear();
+    surfaceTris_.clear();
 }
 
 bool NearestPolyIndex::build(const dtNavMesh& mesh) {
@@ -76,6 +79,55 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
         }
     }
 
+    // Triangles by cells of about a metre; a triangle goes into every cell its box (widened a
+    // little for rounding) reaches.
+    constexpr float kSurfaceCell = 1.0f, kSlack = 1e-3f;
+    surfaces_.assign(static_cast<size_t>(h.polyCount), Surface{});
+    for (int p = 0; tile.detailMeshes && p < h.polyCount; ++p) {
+        const dtPoly& poly = tile.polys[p];
+        if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+        const dtPolyDetail& pd = tile.detailMeshes[p];
+        const float* b = &polyBounds_[static_cast<size_t>(p) * 6];
+        Surface& sf = surfaces_[static_cast<size_t>(p)];
+        sf.minX = b[0];
+        sf.minZ = b[2];
+        sf.inverseCell = 1.0f / kSurfaceCell;
+        sf.cols = std::max(1, static_cast<int>(std::ceil((b[3] - b[0]) / kSurfaceCell)));
+        sf.rows = std::max(1, static_cast<int>(std::ceil((b[5] - b[2]) / kSurfaceCell)));
+        sf.start = static_cast<std::uint32_t>(surfaceStart_.size());
+        std::vector<std::vector<unsigned char>> cells(static_cast<size_t>(sf.cols) * sf.rows);
+        for (unsigned int j = 0; j < pd.triCount; ++j) {
+            const unsigned char* t = &tile.detailTris[(pd.triBase + j) * 4];
+            float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+            for (int k = 0; k < 3; ++k) {
+                const float* v =
+                    t[k] < poly.vertCount
+                        ? &tile.verts[poly.verts[t[k]] * 3]
+                        : &tile.detailVerts[(pd.vertBase + (t[k] - poly.vertCount)) * 3];
+                lo[0] = std::min(lo[0], v[0]);
+                hi[0] = std::max(hi[0], v[0]);
+                lo[1] = std::min(lo[1], v[2]);
+                hi[1] = std::max(hi[1], v[2]);
+            }
+            auto cellOf = [](float at, float from, float inverse, int n) {
+                return std::clamp(static_cast<int>(std::floor((at - from) * inverse)), 0, n - 1);
+            };
+            const int x0 = cellOf(lo[0] - kSlack, sf.minX, sf.inverseCell, sf.cols);
+            const int x1 = cellOf(hi[0] + kSlack, sf.minX, sf.inverseCell, sf.cols);
+            const int z0 = cellOf(lo[1] - kSlack, sf.minZ, sf.inverseCell, sf.rows);
+            const int z1 = cellOf(hi[1] + kSlack, sf.minZ, sf.inverseCell, sf.rows);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                    cells[static_cast<size_t>(z) * sf.cols + x].push_back(
+                        static_cast<unsigned char>(j));
+        }
+        for (const auto& c : cells) {
+            surfaceStart_.push_back(static_cast<std::uint32_t>(surfaceTris_.size()));
+            surfaceTris_.insert(surfaceTris_.end(), c.begin(), c.end());
+        }
+        surfaceStart_.push_back(static_cast<std::uint32_t>(surfaceTris_.size()));
+    }
+
     cell_ = std::max(1, static_cast<int>(kCellMetres * h.bvQuantFactor));
     int maxX = 0, maxZ = 0;
     std::vector<Leaf> leaves;
@@ -112,6 +164,32 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
     tile_ = only;
     base_ = mesh.getPolyRefBase(only);
     return true;
+}
+
+bool NearestPolyIndex::heightOver(int p, const float* pos, float& height) const {
+    const Surface& sf = surfaces_[static_cast<size_t>(p)];
+    if (sf.cols == 0) return false;
+    const float fx = (pos[0] - sf.minX) * sf.inverseCell, fz = (pos[2] - sf.minZ) * sf.inverseCell;
+    if (!(fx >= 0 && fz >= 0)) return false;
+    const int x = static_cast<int>(fx), z = static_cast<int>(fz);
+    if (x >= sf.cols || z >= sf.rows) return false;
+    const dtPoly& poly = tile_->polys[p];
+    const dtPolyDetail& pd = tile_->detailMeshes[p];
+    const std::uint32_t cell = sf.start + static_cast<std::uint32_t>(z * sf.cols + x);
+    for (std::uint32_t i = surfaceStart_[cell]; i < surfaceStart_[cell + 1]; ++i) {
+        const unsigned char* t = &tile_->detailTris[(pd.triBase + surfaceTris_[i]) * 4];
+        const float* v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = t[k] < poly.vertCount
+                       ? &tile_->verts[poly.verts[t[k]] * 3]
+                       : &tile_->detailVerts[(pd.vertBase + (t[k] - poly.vertCount)) * 3];
+        float h;
+        if (dtClosestHeightPointTriangle(pos, v[0], v[1], v[2], h)) {
+            height = h;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
@@ -192,11 +270,18 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
     auto beaten = [&](float bound, int order) {
         return bound > bestD || (bound == bestD && order > bestOrder);
     };
-    auto measure = [&](const Candidate& c) {
+    auto measure = [&](const Candidate& c, bool inside) {
         const dtPolyRef r = base_ | static_cast<dtPolyRef>(c.poly);
         float closest[3], diff[3];
         bool over = false;
-        query.closestPointOnPoly(r, center, closest, &over);
+        // Over a polygon Detour's nearest point is the one straight below or above.
+        if (inside && heightOver(c.poly, center, closest[1])) {
+            closest[0] = center[0];
+            closest[2] = center[2];
+            over = true;
+        } else {
+            query.closestPointOnPoly(r, center, closest, &over);
+        }
         dtVsub(diff, center, closest);
         float d;
         if (over) {
@@ -223,7 +308,7 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
         for (int i = 0; i < poly.vertCount; ++i)
             dtVcopy(&verts[i * 3], &tile_->verts[poly.verts[i] * 3]);
         if (dtPointInPolygon(center, verts, poly.vertCount)) {
-            measure(c);
+            measure(c, true);
             continue;
         }
         float edge[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
@@ -234,7 +319,7 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
         candidates_[beside++] = c;
     }
     for (size_t i = 0; i < beside; ++i)
-        if (!beaten(candidates_[i].bound, candidates_[i].order)) measure(candidates_[i]);
+        if (!beaten(candidates_[i].bound, candidates_[i].order)) measure(candidates_[i], false);
     if (ref) dtVcopy(nearest, best);
     return true;
 }

@@ -40,6 +40,13 @@ private:
         int order;                        // place among the tree's leaves
         int poly;
     };
+    // A polygon's detail triangles by square cells over its box: the height under a point is
+    // looked for only in the triangles of the point's cell, in their order.
+    struct Surface {
+        float minX = 0, minZ = 0, inverseCell = 0;
+        int cols = 0, rows = 0;
+        std::uint32_t start = 0;  // cols * rows + 1 offsets into surfaceTris_, from here
+    };
     struct Candidate {
         float bound;  // no nearer than this (squared, as Detour measures)
         int order;
@@ -55,7 +62,15 @@ private:
     std::vector<std::uint32_t> cellStart_;  // cols * rows + 1 offsets into cellLeaves_
     std::vector<Leaf> cellLeaves_;          // each cell's leaves in the tree's order
     std::vector<float> polyBounds_;         // per polygon: min x y z, max x y z, a little widened
+    std::vector<Surface> surfaces_;
+    std::vector<std::uint32_t> surfaceStart_;
+    std::vector<unsigned char> surfaceTris_;
     mutable std::vector<Candidate> candidates_;
+
+    // The height of polygon `poly`'s detail surface under `pos` (which its outline holds) as
+    // Detour finds it: from the first of its triangles that holds the point. False when none
+    // does, or the point is beyond the cells; Detour then measures.
+    bool heightOver(int poly, const float* pos, float& height) const;
 };
 
 }  // namespace wf
