@@ -76,9 +76,9 @@ inline NearestPolyTally compareNearestPoly(const NavigationSystem& nav, std::uin
                           lo[2] - 3 + next() * (hi[2] - lo[2] + 6)});
 
     // The boxes the game asks with: samples of 1 and 5 m, an agent joining, a height under a
-    // point, a closest edge; and the masks of one area, another, every area.
+    // point; one turned inside out; and the masks of one area, another, every area.
     const Vec3 boxes[] = {
-        {1, 1, 1}, {5, 5, 5}, {0.3f, 0.3f, 0.3f}, {1, 2, 1}, {0.25f, 1000, 0.25f}};
+        {1, 1, 1}, {5, 5, 5}, {0.3f, 0.3f, 0.3f}, {1, 2, 1}, {0.25f, 1000, 0.25f}, {1, -0.5f, 1}};
     const int masks[] = {-1, 1 << 0, 1 << 1};
     for (size_t i = 0; i < points.size(); ++i) {
         const Vec3 p = points[i];

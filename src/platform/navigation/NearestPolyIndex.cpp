@@ -196,6 +196,8 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
                             const float* halfExtents, const dtQueryFilter& filter,
                             unsigned int& ref, float* nearest) const {
     if (!tile_ || !dtVisfinite(center) || !dtVisfinite(halfExtents)) return false;
+    // A box turned inside out still touches some of the tree's leaves; Detour answers those.
+    if (halfExtents[0] < 0 || halfExtents[1] < 0 || halfExtents[2] < 0) return false;
     ref = 0;
     const dtMeshHeader& h = *tile_->header;
     float qmin[3], qmax[3];

@@ -28,7 +28,8 @@ public:
 
     // As findNearestPoly(center, halfExtents, filter, &ref, nearest): ref 0 when no polygon's
     // bounds touch the box; `nearest` is written only when one is found. False when the index
-    // cannot answer (not built, or the box is not finite); the caller asks Detour then.
+    // cannot answer (not built, or the box is not finite or has a negative side); the caller
+    // asks Detour then.
     bool find(const dtNavMeshQuery& query, const float* center, const float* halfExtents,
               const dtQueryFilter& filter, unsigned int& ref, float* nearest) const;
 
