@@ -587,15 +587,34 @@ void NavigationSystem::animate(float dt) {
             Vec3 p = a->transform().position();
             if (!(p == a->lastWritten_)) moveAgent(*a, p - Vec3{0, a->baseOffset_, 0});
         }
+        bool refreshed = false;
         if (a->paramsDirty_) {
             dtCrowdAgentParams p;
             fillParams(*a, p);
             crowd_->updateAgentParameters(a->slot_, &p);
             a->paramsDirty_ = false;
+            refreshed = true;
         }
-        ag->params.maxSpeed = desiredSpeed(*a, *ag);
+        const float speed = desiredSpeed(*a, *ag);
+        ag->params.maxSpeed = speed;
+        // The crowd steers a walker with a target at its top speed, here 0: its desired velocity
+        // comes out 0, and avoidance can only pick 0 as well, which is what the agent is given
+        // without it. (Not so for an agent of no size, whose braking divides by it, nor one
+        // whose filter has just changed, which may lose its target in the step.)
+        if (speed == 0 && stillSkipAvoidance_ && !refreshed && ag->params.radius > 0 &&
+            (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) &&
+            ag->state == DT_CROWDAGENT_STATE_WALKING &&
+            ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+            ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            still_.push_back(a->slot_);
+        }
     }
     crowd_->update(dt, nullptr);
+    // Their settings are as they were between steps.
+    for (int slot : still_)
+        crowd_->getEditableAgent(slot)->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    still_.clear();
     for (size_t i = 0; i < n; ++i) {
         NavMeshAgent* a = agents_[i];
         if (!a || a->slot_ < 0) continue;

@@ -64,6 +64,11 @@ public:
     dtCrowdAgent* editableCrowdAgent(const NavMeshAgent& agent);
     size_t agentCount() const;
 
+    // Whether agents standing still (halted, or at their stopping distance) skip the crowd's
+    // avoidance sampling during its step: with no speed to choose from, its answer for them is
+    // standing still, which they do without it. On by default; off for tests that compare.
+    void setStillAgentsSkipAvoidance(bool skip) { stillSkipAvoidance_ = skip; }
+
     // The Detour objects, for benchmarks and tools that compare with the library alone.
     dtNavMesh* detourMesh() const { return mesh_.get(); }
     dtCrowd* detourCrowd() const { return crowd_; }
@@ -97,6 +102,8 @@ private:
         NavMeshHit hit;
     };
     mutable std::vector<SampleMemo> samples_;
+    bool stillSkipAvoidance_ = true;
+    std::vector<int> still_;  // crowd slots whose avoidance is off for the current step
     bool walking_ = false;
     std::size_t holes_ = 0;  // removed entries still in the list as nulls
 };
