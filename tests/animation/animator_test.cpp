@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,181 @@ TEST_F(AnimatorTest, DisabledAnimatorDoesNotPlay) {
     anim->setEnabled(true);
     run(0.5f);
     EXPECT_NEAR(anim->currentStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+}
+
+// Takes the root motion and says so; `act` runs in the hook, where it may change the object.
+class Mover : public Component {
+public:
+    void onAnimatorMove() override {
+        if (log) log->push_back(label);
+        if (act) act(*this);
+    }
+    std::string label;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(Mover&)> act;
+};
+
+class Bystander : public Component {};
+
+class RootMotionHookTest : public AnimatorTest {
+protected:
+    void SetUp() override {
+        AnimatorTest::SetUp();
+        walk = parse(R"({"layers": [{"name": "Base Layer", "states": [
+            {"name": "Walk", "loop": true, "rootMotion": {"forward": 1}}]}]})");
+        body = &engine.scene().createObject("Body");
+        mover = body->addComponent<Animator>();
+        mover->setController(walk);
+        mover->setApplyRootMotion(true);
+    }
+    Mover* addMover(std::string label) {
+        auto* m = body->addComponent<Mover>();
+        m->label = std::move(label);
+        m->log = &calls;
+        return m;
+    }
+    // One update of the body's Animator; what the hooks were called, and whether the animation
+    // moved the body itself.
+    std::vector<std::string> walkOnce(bool* movedByRootMotion = nullptr) {
+        calls.clear();
+        Vec3 before = body->transform().position();
+        mover->update(kFrame);
+        if (movedByRootMotion)
+            *movedByRootMotion = Vec3::distance(before, body->transform().position()) > 1e-6f;
+        return calls;
+    }
+
+    std::shared_ptr<AnimatorController> walk;
+    GameObject* body = nullptr;
+    Animator* mover = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(RootMotionHookTest, HooksChangedDuringTheWalkAreSeenAsTheWalkComesToThem) {
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool secondStartsEnabled;
+        // What A's hook does to B (the hook after it) and to the object.
+        std::function<void(Mover& a, Mover& b)> act;
+        Calls first, second;
+        bool secondMovedByRootMotion;
+    };
+    const Case cases[] = {
+        {"A disables B", true, [](Mover&, Mover& b) { b.setEnabled(false); }, {"A"}, {"A"}, false},
+        {"A enables B",
+         false,
+         [](Mover&, Mover& b) { b.setEnabled(true); },
+         {"A", "B"},
+         {"A", "B"},
+         false},
+        {"A destroys B",
+         true,
+         [this](Mover&, Mover& b) { engine.scene().destroy(b); },
+         {"A"},
+         {"A"},
+         false},
+        {"A adds C once",
+         true,
+         [this](Mover& a, Mover&) {
+             a.act = nullptr;
+             addMover("C");
+         },
+         {"A", "B", "C"},
+         {"A", "B", "C"},
+         false},
+        {"A disables itself",
+         true,
+         [](Mover& a, Mover&) { a.setEnabled(false); },
+         {"A", "B"},
+         {"B"},
+         false},
+        {"A disables itself, B is off: the animation moves the body again",
+         false,
+         [](Mover& a, Mover&) { a.setEnabled(false); },
+         {"A"},
+         {},
+         true},
+        {"A destroys itself, B is off",
+         false,
+         [this](Mover& a, Mover&) { engine.scene().destroy(a); },
+         {"A"},
+         {},
+         true},
+        {"A adds a component without the hook",
+         true,
+         [this](Mover& a, Mover&) {
+             a.act = nullptr;
+             body->addComponent<Bystander>();
+         },
+         {"A", "B"},
+         {"A", "B"},
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (auto* old : body->getComponents<Mover>()) engine.scene().destroy(*old);
+        engine.scene().processDestroys();
+        Mover* a = addMover("A");
+        Mover* b = addMover("B");
+        b->setEnabled(k.secondStartsEnabled);
+        a->act = [&k, b](Mover& self) { k.act(self, *b); };
+        EXPECT_EQ(walkOnce(), k.first);
+        engine.scene().processDestroys();
+        bool moved = false;
+        EXPECT_EQ(walkOnce(&moved), k.second);
+        EXPECT_EQ(moved, k.secondMovedByRootMotion);
+    }
+}
+
+TEST_F(RootMotionHookTest, HookListAgreesWithAWalkOverEveryComponent) {
+    // Random bodies changed between updates; the hooks called must be the ones a look at every
+    // component finds.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        body->setActive(true);
+        for (auto& c : body->components())
+            if (c.get() != mover) engine.scene().destroy(*c);
+        engine.scene().processDestroys();
+        int made = 0;
+        for (int step = 0; step < 60; ++step) {
+            const auto& comps = body->components();
+            switch (pick(7)) {
+                case 0:
+                case 1:
+                    addMover("M" + std::to_string(made++));
+                    break;
+                case 2:
+                    body->addComponent<Bystander>();
+                    break;
+                case 3:
+                case 4:
+                    if (comps.size() > 1) {
+                        Component& c = *comps[1 + pick(comps.size() - 1)];
+                        c.setEnabled(!c.enabled());
+                    }
+                    break;
+                case 5:
+                    if (comps.size() > 1)
+                        engine.scene().destroy(*comps[1 + pick(comps.size() - 1)]);
+                    if (pick(2)) engine.scene().processDestroys();
+                    break;
+                case 6:
+                    body->setActive(!body->activeSelf());
+                    break;
+            }
+            std::vector<std::string> expected;
+            for (auto& c : body->components())
+                if (c.get() != mover && c->hasHook(Component::kHookAnimatorMove) &&
+                    !c->destroyRequested() && c->isActiveAndEnabled())
+                    expected.push_back(static_cast<Mover&>(*c).label);
+            bool moved = false;
+            ASSERT_EQ(walkOnce(&moved), expected) << "step " << step;
+            EXPECT_EQ(moved, expected.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -525,17 +525,16 @@ void Animator::moveBody(float dt) {
     rootPosition_ = t.position() + deltaPosition_;
     rootRotation_ = (t.rotation() * deltaRotation_).normalized();
     velocity_ = dt > 0 ? deltaPosition_ / dt : Vec3{};
-    bool hooked = false;
-    auto& comps = gameObject().components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
-        if (c == this || !c->hasHook(kHookAnimatorMove) || c->destroyRequested() ||
-            !c->isActiveAndEnabled())
-            continue;
-        hooked = true;
+    bool taken = false;
+    // By index: a hook may add components (which join the list) or switch others on or off.
+    auto& hooked = gameObject().animatorMoveHooks();
+    for (size_t i = 0; i < hooked.size(); ++i) {
+        Component* c = hooked[i];
+        if (c == this || c->destroyRequested() || !c->isActiveAndEnabled()) continue;
+        taken = true;
         c->onAnimatorMove();
     }
-    if (!hooked && applyRootMotion_) {
+    if (!taken && applyRootMotion_) {
         t.setPosition(rootPosition_);
         t.setRotation(rootRotation_);
     }

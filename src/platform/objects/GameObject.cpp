@@ -18,10 +18,16 @@ void GameObject::attach(std::unique_ptr<Component> c, unsigned hooks, const std:
     ref.hooks_ = hooks;
     ref.type_ = TypeRegistry::global().find(std::type_index(type));
     components_.push_back(std::move(c));
+    if (ref.hasHook(Component::kHookAnimatorMove)) animatorMoveHooks_.push_back(&ref);
     if (scene_->runsHooks() && activeInHierarchy_) {
         scene_->wakeComponent(ref);
         if (ref.enabled_ && !ref.destroyRequested()) scene_->enableComponent(ref);
     }
+}
+
+void GameObject::detach(Component& c) {
+    if (c.hasHook(Component::kHookAnimatorMove)) std::erase(animatorMoveHooks_, &c);
+    std::erase_if(components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 Component* GameObject::addComponent(std::string_view typeName) {

@@ -86,6 +86,9 @@ public:
     }
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The components that override onAnimatorMove, in the order of components(): an Animator
+    // walks these each frame instead of every component.
+    const std::vector<Component*>& animatorMoveHooks() const { return animatorMoveHooks_; }
 
     // Text form used in log lines: "name (GameObject)".
     std::string toString() const { return name_ + " (GameObject)"; }
@@ -105,6 +108,8 @@ private:
     void attach(std::unique_ptr<Component> c, unsigned hooks, const std::type_info& type);
     void parentChanged();
     void refreshActive();
+    // Takes a component out of components() (and the hook list) when it is destroyed.
+    void detach(Component& c);
 
     Scene* scene_;
     std::string name_;
@@ -114,6 +119,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> animatorMoveHooks_;
 };
 
 template <class T>

@@ -198,11 +198,7 @@ void Scene::processDestroys() {
             GameObject& o = c->gameObject();
             if (o.destroyRequested_) continue;  // goes with its object below
             destroyComponentNow(*c);
-            auto& list = o.components_;
-            list.erase(
-                std::remove_if(list.begin(), list.end(),
-                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                list.end());
+            o.detach(*c);
         }
         auto objects = std::move(pendingObjects_);
         pendingObjects_.clear();
