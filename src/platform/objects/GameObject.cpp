@@ -26,7 +26,7 @@ void GameObject::attach(std::unique_ptr<Component> c, unsigned hooks, const std:
 }
 
 void GameObject::detach(Component& c) {
-    if (c.hasHook(Component::kHookAnimatorMove)) std::erase(animatorMoveHooks_, &c);
+    if (c.hasHook(Component::kHookAnimatorMove)) animatorMoveHooks_.erase(&c);
     std::erase_if(components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 

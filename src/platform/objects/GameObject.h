@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,44 @@
 namespace wf {
 
 class Scene;
+
+// A short ordered list of components that keeps its first few entries in place, so that reading
+// it every frame does not reach for memory elsewhere.
+class ComponentList {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Component* operator[](std::size_t i) const {
+        return i < kInPlace ? inPlace_[i] : more_[i - kInPlace];
+    }
+    void push_back(Component* c) {
+        if (size_ < kInPlace)
+            inPlace_[size_] = c;
+        else
+            more_.push_back(c);
+        ++size_;
+    }
+    // Takes every entry of c out, keeping the others in order.
+    void erase(const Component* c) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < size_; ++i)
+            if (Component* x = (*this)[i]; x != c) set(out++, x);
+        size_ = out;
+        more_.resize(out > kInPlace ? out - kInPlace : 0);
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 3;
+    void set(std::size_t i, Component* c) {
+        if (i < kInPlace)
+            inPlace_[i] = c;
+        else
+            more_[i - kInPlace] = c;
+    }
+    std::size_t size_ = 0;
+    Component* inPlace_[kInPlace] = {};
+    std::vector<Component*> more_;
+};
 
 // A named thing in a scene: tag, layer, active flag, a transform and its components.
 class GameObject : public Object {
@@ -88,7 +127,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The components that override onAnimatorMove, in the order of components(): an Animator
     // walks these each frame instead of every component.
-    const std::vector<Component*>& animatorMoveHooks() const { return animatorMoveHooks_; }
+    const ComponentList& animatorMoveHooks() const { return animatorMoveHooks_; }
 
     // Text form used in log lines: "name (GameObject)".
     std::string toString() const { return name_ + " (GameObject)"; }
@@ -119,7 +158,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<Component*> animatorMoveHooks_;
+    ComponentList animatorMoveHooks_;
 };
 
 template <class T>
