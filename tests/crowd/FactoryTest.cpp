@@ -91,7 +91,7 @@ TEST_F(FactoryTest, WithoutGroundThePlacementGivesBackThePointAsked) {
 
 // An adult brings an adult companion one time in forty and otherwise a child one time in
 // twenty, one unit to its right; counted over a thousand adults of a fixed seed, with a margin
-// of four standard deviations.
+// of three standard deviations.
 TEST_F(FactoryTest, FollowersComeAtTheirOddsBesideTheirLeader) {
     floor({120, 1, 120});
     constexpr int kAdults = 1000;
@@ -106,7 +106,7 @@ TEST_F(FactoryTest, FollowersComeAtTheirOddsBesideTheirLeader) {
     }
     auto expectAround = [](int seen, double p, const char* what) {
         const double mean = kAdults * p, sd = std::sqrt(kAdults * p * (1 - p));
-        EXPECT_NEAR(seen, mean, 4 * sd) << what;
+        EXPECT_NEAR(seen, mean, 3 * sd) << what;
     };
     expectAround(adults, 0.025, "adult companions");
     expectAround(children, 0.975 * 0.05, "children");
