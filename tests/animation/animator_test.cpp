@@ -445,7 +445,10 @@ TEST_F(RootMotionHookTest, HooksChangedDuringTheWalkAreSeenAsTheWalkComesToThem)
          false},
         {"A destroys B",
          true,
-         [this](Mover&, Mover& b) { engine.scene().destroy(b); },
+         [this](Mover& a, Mover& b) {
+             a.act = nullptr;  // once: B is gone by the next walk
+             engine.scene().destroy(b);
+         },
          {"A"},
          {"A"},
          false},
