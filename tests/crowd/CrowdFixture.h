@@ -15,13 +15,18 @@
 #include "crowd/population/Global.h"
 #include "crowd/population/Navigation.h"
 #include "crowd/population/WalkerAI.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/objects/GameObject.h"
 #include "platform/objects/ObjectTypes.h"
 #include "platform/objects/Scene.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "support/ProcessGuard.h"
 
 namespace crowdtest {
@@ -89,6 +94,20 @@ protected:
         w->chemicals() = food;
         Crowd::CitizenFactory::listaProdutores.emplace_back(w);
         return w;
+    }
+
+    // What bodies need to walk: physics, navigation and the animator (whose walking and turning
+    // clips move them).
+    void installWalking() {
+        wf::registerNavigationTypes();
+        wf::installPhysics(engine);
+        wf::installNavigation(engine);
+        wf::installAnimation(engine);
+    }
+    // Walkable ground of this size centred on the origin, its mesh built.
+    void floor(wf::Vec3 size) {
+        engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = size;
+        wf::NavMesh::rebuild();
     }
 
     static Crowd::BehaviorAI& mind(Crowd::GajoCitizen* c) { return *c->behavior; }

@@ -26,20 +26,13 @@ class FactoryTest : public CrowdFixture {
 protected:
     void SetUp() override {
         CrowdFixture::SetUp();
-        wf::registerNavigationTypes();
-        wf::installPhysics(engine);
-        wf::installNavigation(engine);
-        wf::installAnimation(engine);
+        installWalking();
         CitizenFactory::listaTemplates_Adults_Production = {
             engine.resources().load<wf::Template>("Prefabs/Citizen")};
         CitizenFactory::listaTemplates_Children_Production = {
             engine.resources().load<wf::Template>("Prefabs/Child")};
         ASSERT_TRUE(CitizenFactory::listaTemplates_Adults_Production[0]);
         ASSERT_TRUE(CitizenFactory::listaTemplates_Children_Production[0]);
-    }
-    void floor(wf::Vec3 size) {
-        engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = size;
-        wf::NavMesh::rebuild();
     }
     // A bare agent body standing at `p`: what the placement counts as company.
     void bodyAt(wf::Vec3 p) {

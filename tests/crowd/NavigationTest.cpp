@@ -21,14 +21,8 @@ class NavigationTest : public crowdtest::CrowdFixture {
 protected:
     void SetUp() override {
         CrowdFixture::SetUp();
-        wf::registerNavigationTypes();
-        wf::installPhysics(engine);
-        wf::installNavigation(engine);
-        wf::installAnimation(engine);  // the walking and turning clips move the bodies
-        // Wide enough to hold the fixture's anchors, where the citizen is sent.
-        engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = {120, 1,
-                                                                                         120};
-        wf::NavMesh::rebuild();
+        installWalking();
+        floor({120, 1, 120});  // wide enough to hold the fixture's anchors, where it is sent
         walker = citizen({0, 0, 0}, genes({1, 0, 0}, {1, 0, 0}));
         engine.frame(1.0f / 60.0f);
         nav = walker->walker->getNavigation();

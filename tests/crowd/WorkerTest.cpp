@@ -20,12 +20,8 @@ class WorkerTest : public CrowdFixture {
 protected:
     void SetUp() override {
         CrowdFixture::SetUp();
-        wf::registerNavigationTypes();
-        wf::installPhysics(engine);
-        wf::installNavigation(engine);
-        wf::installAnimation(engine);
-        engine.scene().createObject("Floor").addComponent<wf::NavMeshSurface>()->size = {80, 1, 80};
-        wf::NavMesh::rebuild();
+        installWalking();
+        floor({80, 1, 80});
         base = &engine.scene().createObject("Base");
         delivery = &engine.scene().createObject("Delivery");
         delivery->transform().setPosition({20, 0, 0});
