@@ -40,7 +40,7 @@ inline NearestPolyTally compareNearestPoly(const NavigationSystem& nav, std::uin
     if (dtStatusFailed(plain->init(mesh, 2048))) return tally;
 
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    std::vector<Vec3> points;
+    std::vector<Vec3> points, standing;
     for (int t = 0; t < mesh->getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh->getTile(t);
         if (!tile || !tile->header) continue;
@@ -56,6 +56,17 @@ inline NearestPolyTally compareNearestPoly(const NavigationSystem& nav, std::uin
                 points.push_back({a[0], a[1], a[2]});
                 points.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
             }
+            // Where walkers stand: inside the polygon, on its surface or a little off it.
+            Vec3 mid{};
+            for (int i = 0; i < poly.vertCount; ++i) {
+                const float* a = &tile->verts[poly.verts[i] * 3];
+                mid = mid + Vec3{a[0], a[1], a[2]} * (1.0f / static_cast<float>(poly.vertCount));
+            }
+            standing.push_back(mid);
+            if (poly.vertCount > 0) {
+                const float* a = &tile->verts[poly.verts[0] * 3];
+                standing.push_back(mid + (Vec3{a[0], a[1], a[2]} - mid) * 0.9f);
+            }
         }
     }
     std::uint32_t s = seed;
@@ -69,6 +80,11 @@ inline NearestPolyTally compareNearestPoly(const NavigationSystem& nav, std::uin
         const Vec3 p = points[i];
         const float dy[] = {0.3f, -0.3f, 0.45f, -2.0f, 3.0f};
         points.push_back(p + Vec3{(next() - 0.5f) * 0.02f, dy[i % 5], (next() - 0.5f) * 0.02f});
+    }
+    for (size_t i = 0; i < standing.size(); ++i) {
+        const float dy[] = {0.0f, 0.05f, -0.1f, 0.3f, -0.4f, 0.9f};
+        points.push_back(standing[i] +
+                         Vec3{(next() - 0.5f) * 0.2f, dy[i % 6], (next() - 0.5f) * 0.2f});
     }
     for (int i = 0; i < randomPoints; ++i)
         points.push_back({lo[0] - 3 + next() * (hi[0] - lo[0] + 6),

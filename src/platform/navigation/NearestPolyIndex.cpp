@@ -40,6 +40,10 @@ void NearestPolyIndex::clear() {
     surfaces_.clear();
     surfaceStart_.clear();
     surfaceTris_.clear();
+    soleStart_.clear();
+    sole_.clear();
+    polyQuant_.clear();
+    soleCols_ = soleRows_ = 0;
 }
 
 bool NearestPolyIndex::build(const dtNavMesh& mesh) {
@@ -146,6 +150,13 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
         maxZ = std::max(maxZ, node.bmax[2] / cell_);
         leaves.push_back(leaf);
     }
+    polyQuant_.assign(static_cast<size_t>(h.polyCount) * 6, 0);
+    for (const Leaf& l : leaves)
+        if (l.poly >= 0 && l.poly < h.polyCount) {
+            unsigned short* q = &polyQuant_[static_cast<size_t>(l.poly) * 6];
+            std::copy(l.bmin, l.bmin + 3, q);
+            std::copy(l.bmax, l.bmax + 3, q + 3);
+        }
     cols_ = maxX + 1;
     rows_ = maxZ + 1;
     std::vector<std::uint32_t> count(static_cast<size_t>(cols_) * rows_ + 1, 0);
@@ -163,7 +174,137 @@ bool NearestPolyIndex::build(const dtNavMesh& mesh) {
     mesh_ = &mesh;
     tile_ = only;
     base_ = mesh.getPolyRefBase(only);
+    buildSole(tile);
     return true;
+}
+
+void NearestPolyIndex::buildSole(const dtMeshTile& tile) {
+    const dtMeshHeader& h = *tile.header;
+    constexpr float kSoleCell = 2.0f;
+    interiorMargin_ = widen_;
+    const float overlapTolerance = 0.25f * widen_;
+    soleMinX_ = h.bmin[0];
+    soleMinZ_ = h.bmin[2];
+    soleInverseCell_ = 1.0f / kSoleCell;
+    soleCols_ = std::max(1, static_cast<int>(std::ceil((h.bmax[0] - h.bmin[0]) / kSoleCell)));
+    soleRows_ = std::max(1, static_cast<int>(std::ceil((h.bmax[2] - h.bmin[2]) / kSoleCell)));
+    auto cellRange = [&](const float* b, int& x0, int& x1, int& z0, int& z1) {
+        auto at = [](float v, float from, float inverse, int n) {
+            return std::clamp(static_cast<int>(std::floor((v - from) * inverse)), 0, n - 1);
+        };
+        x0 = at(b[0], soleMinX_, soleInverseCell_, soleCols_);
+        x1 = at(b[3], soleMinX_, soleInverseCell_, soleCols_);
+        z0 = at(b[2], soleMinZ_, soleInverseCell_, soleRows_);
+        z1 = at(b[5], soleMinZ_, soleInverseCell_, soleRows_);
+    };
+    std::vector<std::vector<int>> cells(static_cast<size_t>(soleCols_) * soleRows_);
+    std::vector<bool> ground(static_cast<size_t>(h.polyCount), false);
+    for (int p = 0; p < h.polyCount; ++p) {
+        if (tile.polys[p].getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+        ground[static_cast<size_t>(p)] = true;
+        int x0, x1, z0, z1;
+        cellRange(&polyBounds_[static_cast<size_t>(p) * 6], x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                cells[static_cast<size_t>(z) * soleCols_ + x].push_back(p);
+    }
+
+    // Two convex outlines overlap, seen from above, unless some edge's normal separates them;
+    // outlines that only touch along an edge (neighbours) are apart within the tolerance.
+    auto overlap = [&](int a, int b) {
+        const dtPoly& pa = tile.polys[a];
+        const dtPoly& pb = tile.polys[b];
+        auto separates = [&](const dtPoly& edges) {
+            for (int i = 0, j = edges.vertCount - 1; i < edges.vertCount; j = i++) {
+                const float* vi = &tile.verts[edges.verts[i] * 3];
+                const float* vj = &tile.verts[edges.verts[j] * 3];
+                const float nx = vi[2] - vj[2], nz = vj[0] - vi[0];
+                const float len = std::sqrt(nx * nx + nz * nz);
+                if (len <= 0) continue;
+                auto span = [&](const dtPoly& q, float& lo, float& hi) {
+                    lo = FLT_MAX;
+                    hi = -FLT_MAX;
+                    for (int k = 0; k < q.vertCount; ++k) {
+                        const float* v = &tile.verts[q.verts[k] * 3];
+                        const float d = (v[0] * nx + v[2] * nz) / len;
+                        lo = std::min(lo, d);
+                        hi = std::max(hi, d);
+                    }
+                };
+                float loA, hiA, loB, hiB;
+                span(pa, loA, hiA);
+                span(pb, loB, hiB);
+                if (std::min(hiA, hiB) - std::max(loA, loB) <= overlapTolerance) return true;
+            }
+            return false;
+        };
+        return !separates(pa) && !separates(pb);
+    };
+    std::vector<bool> alone = ground;
+    for (const std::vector<int>& c : cells)
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j) {
+                const int a = c[i], b = c[j];
+                if (!alone[static_cast<size_t>(a)] && !alone[static_cast<size_t>(b)]) continue;
+                const float* ba = &polyBounds_[static_cast<size_t>(a) * 6];
+                const float* bb = &polyBounds_[static_cast<size_t>(b) * 6];
+                if (ba[0] > bb[3] || bb[0] > ba[3] || ba[2] > bb[5] || bb[2] > ba[5]) continue;
+                if (overlap(a, b))
+                    alone[static_cast<size_t>(a)] = alone[static_cast<size_t>(b)] = false;
+            }
+
+    soleStart_.assign(cells.size() + 1, 0);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        soleStart_[c] = static_cast<std::uint32_t>(sole_.size());
+        for (int p : cells[c])
+            if (alone[static_cast<size_t>(p)]) sole_.push_back(p);
+    }
+    soleStart_[cells.size()] = static_cast<std::uint32_t>(sole_.size());
+}
+
+bool NearestPolyIndex::findSole(const float* center, const unsigned short* bmin,
+                                const unsigned short* bmax, const dtQueryFilter& filter,
+                                unsigned int& ref, float* nearest) const {
+    const float fx = (center[0] - soleMinX_) * soleInverseCell_;
+    const float fz = (center[2] - soleMinZ_) * soleInverseCell_;
+    if (!(fx >= 0 && fz >= 0)) return false;
+    const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
+    if (cx >= soleCols_ || cz >= soleRows_) return false;
+    const size_t c = static_cast<size_t>(cz) * soleCols_ + cx;
+    for (std::uint32_t i = soleStart_[c]; i < soleStart_[c + 1]; ++i) {
+        const int p = sole_[i];
+        const float* b = &polyBounds_[static_cast<size_t>(p) * 6];
+        if (center[0] < b[0] || center[0] > b[3] || center[2] < b[2] || center[2] > b[5]) continue;
+        const dtPoly& poly = tile_->polys[p];
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int k = 0; k < poly.vertCount; ++k)
+            dtVcopy(&verts[k * 3], &tile_->verts[poly.verts[k] * 3]);
+        if (!dtPointInPolygon(center, verts, poly.vertCount)) continue;
+        // The point is inside this polygon and so in no other; the rest decides whether this
+        // one is the answer or the full search must say what is.
+        float edge[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
+        dtDistancePtPolyEdgesSqr(center, verts, poly.vertCount, edge, along);
+        if (*std::min_element(edge, edge + poly.vertCount) <= interiorMargin_ * interiorMargin_)
+            return false;
+        if (!(poly.flags & filter.getIncludeFlags()) || (poly.flags & filter.getExcludeFlags()))
+            return false;
+        // Detour looks at the polygon only when the box reaches its leaf.
+        const unsigned short* q = &polyQuant_[static_cast<size_t>(p) * 6];
+        if (bmin[0] > q[3] || bmax[0] < q[0] || bmin[1] > q[4] || bmax[1] < q[1] ||
+            bmin[2] > q[5] || bmax[2] < q[2])
+            return false;
+        float height;
+        if (!heightOver(p, center, height)) return false;
+        // Within the climb of the surface straight below or above, Detour's distance is 0:
+        // nothing can be nearer, and no other polygon holds the point.
+        if (dtAbs(center[1] - height) - tile_->header->walkableClimb > 0) return false;
+        ref = base_ | static_cast<dtPolyRef>(p);
+        nearest[0] = center[0];
+        nearest[1] = height;
+        nearest[2] = center[2];
+        return true;
+    }
+    return false;
 }
 
 bool NearestPolyIndex::heightOver(int p, const float* pos, float& height) const {
@@ -223,6 +364,8 @@ bool NearestPolyIndex::find(const dtNavMeshQuery& query, const float* center,
         bmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * lo) & 0xfffe);
         bmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * hi + 1) | 1);
     }
+
+    if (findSole(center, bmin, bmax, filter, ref, nearest)) return true;
 
     const int cx0 = std::min(bmin[0] / cell_, cols_ - 1),
               cx1 = std::min(bmax[0] / cell_, cols_ - 1);

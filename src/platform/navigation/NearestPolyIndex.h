@@ -19,6 +19,11 @@ namespace wf {
 // covers, with the tree's own overlap test, instead of walking the tree, and works out the
 // nearest point only on candidates whose box could beat the best found so far. Of equally near
 // polygons the one first in the tree's order wins, as in Detour.
+//
+// Most questions are about a point standing on the mesh, well inside one polygon that nothing
+// else overlaps. That polygon is then the only one at distance 0 as Detour measures, so it is
+// the answer whatever the box: such points are answered from a finer grid of those polygons
+// alone, without gathering candidates.
 class NearestPolyIndex {
 public:
     // False (and nothing to answer from) when the mesh is not one tile with a tree.
@@ -67,6 +72,20 @@ private:
     std::vector<std::uint32_t> surfaceStart_;
     std::vector<unsigned char> surfaceTris_;
     mutable std::vector<Candidate> candidates_;
+    // Polygons that no other polygon overlaps seen from above, by square cells of about two
+    // metres over the tile (each listed in every cell its box reaches).
+    float soleMinX_ = 0, soleMinZ_ = 0, soleInverseCell_ = 0;
+    int soleCols_ = 0, soleRows_ = 0;
+    std::vector<std::uint32_t> soleStart_;  // soleCols_ * soleRows_ + 1 offsets into sole_
+    std::vector<int> sole_;
+    std::vector<unsigned short> polyQuant_;  // per polygon: its leaf's quantised bounds
+    float interiorMargin_ = 0;  // how far inside its outline a point must be for the quick answer
+
+    void buildSole(const dtMeshTile& tile);
+    // The answer for a point well inside a polygon nothing overlaps, on its surface within the
+    // climb; false when the point is not such a one (the full search decides then).
+    bool findSole(const float* center, const unsigned short* bmin, const unsigned short* bmax,
+                  const dtQueryFilter& filter, unsigned int& ref, float* nearest) const;
 
     // The height of polygon `poly`'s detail surface under `pos` (which its outline holds) as
     // Detour finds it: from the first of its triangles that holds the point. False when none
