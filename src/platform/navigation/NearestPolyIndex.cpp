@@ -43,6 +43,8 @@ void NearestPolyIndex::clear() {
     soleStart_.clear();
     sole_.clear();
     polyQuant_.clear();
+    edgeStart_.clear();
+    edges_.clear();
     soleCols_ = soleRows_ = 0;
 }
 
@@ -253,6 +255,40 @@ void NearestPolyIndex::buildSole(const dtMeshTile& tile) {
                     alone[static_cast<size_t>(a)] = alone[static_cast<size_t>(b)] = false;
             }
 
+    edgeStart_.assign(static_cast<size_t>(h.polyCount) + 1, 0);
+    for (int p = 0; p < h.polyCount; ++p) {
+        edgeStart_[static_cast<size_t>(p)] = static_cast<std::uint32_t>(edges_.size());
+        if (!alone[static_cast<size_t>(p)]) continue;
+        const dtPoly& poly = tile.polys[p];
+        float mx = 0, mz = 0;
+        for (int i = 0; i < poly.vertCount; ++i) {
+            mx += tile.verts[poly.verts[i] * 3] / static_cast<float>(poly.vertCount);
+            mz += tile.verts[poly.verts[i] * 3 + 2] / static_cast<float>(poly.vertCount);
+        }
+        for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+            const float* vi = &tile.verts[poly.verts[i] * 3];
+            const float* vj = &tile.verts[poly.verts[j] * 3];
+            float nx = vi[2] - vj[2], nz = vj[0] - vi[0];
+            const float len = std::sqrt(nx * nx + nz * nz);
+            if (!(len > 0)) continue;
+            nx /= len;
+            nz /= len;
+            float c = nx * vi[0] + nz * vi[2];
+            if (nx * mx + nz * mz < c) {
+                nx = -nx;
+                nz = -nz;
+                c = -c;
+            }
+            edges_.push_back({nx, nz, c});
+        }
+        // A polygon without area holds no point well inside it.
+        if (edges_.size() - edgeStart_[static_cast<size_t>(p)] < 3) {
+            edges_.resize(edgeStart_[static_cast<size_t>(p)]);
+            alone[static_cast<size_t>(p)] = false;
+        }
+    }
+    edgeStart_[static_cast<size_t>(h.polyCount)] = static_cast<std::uint32_t>(edges_.size());
+
     soleStart_.assign(cells.size() + 1, 0);
     for (size_t c = 0; c < cells.size(); ++c) {
         soleStart_[c] = static_cast<std::uint32_t>(sole_.size());
@@ -275,17 +311,17 @@ bool NearestPolyIndex::findSole(const float* center, const unsigned short* bmin,
         const int p = sole_[i];
         const float* b = &polyBounds_[static_cast<size_t>(p) * 6];
         if (center[0] < b[0] || center[0] > b[3] || center[2] < b[2] || center[2] > b[5]) continue;
+        // Inside by the margin, the point is inside this polygon (Detour's own test cannot
+        // say otherwise) and in no other; the rest decides whether this one is the answer or
+        // the full search must say what is. Near an edge, the full search decides.
+        float inside = FLT_MAX;
+        for (std::uint32_t e = edgeStart_[static_cast<size_t>(p)];
+             e < edgeStart_[static_cast<size_t>(p) + 1]; ++e)
+            inside =
+                std::min(inside, edges_[e].nx * center[0] + edges_[e].nz * center[2] - edges_[e].c);
+        if (inside < 0) continue;
+        if (inside <= interiorMargin_) return false;
         const dtPoly& poly = tile_->polys[p];
-        float verts[DT_VERTS_PER_POLYGON * 3];
-        for (int k = 0; k < poly.vertCount; ++k)
-            dtVcopy(&verts[k * 3], &tile_->verts[poly.verts[k] * 3]);
-        if (!dtPointInPolygon(center, verts, poly.vertCount)) continue;
-        // The point is inside this polygon and so in no other; the rest decides whether this
-        // one is the answer or the full search must say what is.
-        float edge[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
-        dtDistancePtPolyEdgesSqr(center, verts, poly.vertCount, edge, along);
-        if (*std::min_element(edge, edge + poly.vertCount) <= interiorMargin_ * interiorMargin_)
-            return false;
         if (!(poly.flags & filter.getIncludeFlags()) || (poly.flags & filter.getExcludeFlags()))
             return false;
         // Detour looks at the polygon only when the box reaches its leaf.

@@ -79,6 +79,13 @@ private:
     std::vector<std::uint32_t> soleStart_;  // soleCols_ * soleRows_ + 1 offsets into sole_
     std::vector<int> sole_;
     std::vector<unsigned short> polyQuant_;  // per polygon: its leaf's quantised bounds
+    // Per polygon nothing overlaps: its edges as lines seen from above, each a unit normal
+    // pointing inside and an offset, so that a point's distance inside is nx * x + nz * z - c.
+    struct Edge {
+        float nx, nz, c;
+    };
+    std::vector<std::uint32_t> edgeStart_;  // per polygon, polyCount + 1 offsets into edges_
+    std::vector<Edge> edges_;
     float interiorMargin_ = 0;  // how far inside its outline a point must be for the quick answer
 
     void buildSole(const dtMeshTile& tile);
