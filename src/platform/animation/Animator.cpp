@@ -23,10 +23,6 @@ Animator::~Animator() {
     if (system_) system_->remove(*this);
 }
 
-int Animator::stringToHash(std::string_view name) {
-    return animatorHash(name);
-}
-
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller_)
         .field("overrideController", &Animator::override_)

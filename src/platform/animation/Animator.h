@@ -35,7 +35,7 @@ public:
     ~Animator() override;
 
     // The hash used for state paths ("Base Layer.WalkBack"), state names and parameter names.
-    static int stringToHash(std::string_view name);
+    static int stringToHash(std::string_view name) { return animatorHash(name); }
 
     // The controller being played (an override controller's base, when one is set).
     const std::shared_ptr<AnimatorController>& controller() const { return bound_; }

@@ -11,15 +11,6 @@ namespace wf {
 
 namespace cj = controllerjson;
 
-int animatorHash(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
-
 namespace {
 
 bool readParameter(const Json& j, const std::string& where, AnimatorParameter& p,
@@ -300,9 +291,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
                     return nullptr;
                 }
             c->parameters.push_back(std::move(p));
-            c->parameterByHash_[c->parameters.back().nameHash] =
-                static_cast<int>(c->parameters.size()) - 1;
         }
+        c->rebuildParameterSlots();
     }
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {
         cj::fail(error, "/layers", "a list of at least one layer");
@@ -324,9 +314,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
 }
 
 void AnimatorController::rebuildIndex() {
-    parameterByHash_.clear();
-    for (size_t i = 0; i < parameters.size(); ++i)
-        parameterByHash_[parameters[i].nameHash] = static_cast<int>(i);
+    rebuildParameterSlots();
     stateByHash_.assign(layers.size(), {});
     for (size_t l = 0; l < layers.size(); ++l)
         for (size_t s = 0; s < layers[l].states.size(); ++s) {
@@ -335,9 +323,29 @@ void AnimatorController::rebuildIndex() {
         }
 }
 
+void AnimatorController::rebuildParameterSlots() {
+    std::size_t size = 8;
+    while (size < 2 * parameters.size()) size *= 2;
+    parameterSlots_.assign(size, {0, -1});
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const int hash = parameters[i].nameHash;
+        std::size_t at = static_cast<std::uint32_t>(hash) & mask;
+        // A later parameter of the same hash takes the slot, as the last one named wins.
+        while (parameterSlots_[at].second >= 0 && parameterSlots_[at].first != hash)
+            at = (at + 1) & mask;
+        parameterSlots_[at] = {hash, static_cast<int>(i)};
+    }
+}
+
 int AnimatorController::parameterIndex(int nameHash) const {
-    auto it = parameterByHash_.find(nameHash);
-    return it == parameterByHash_.end() ? -1 : it->second;
+    if (parameterSlots_.empty()) return -1;
+    const std::size_t mask = parameterSlots_.size() - 1;
+    for (std::size_t at = static_cast<std::uint32_t>(nameHash) & mask;; at = (at + 1) & mask) {
+        const std::pair<int, int>& s = parameterSlots_[at];
+        if (s.second < 0) return -1;
+        if (s.first == nameHash) return s.second;
+    }
 }
 
 int AnimatorController::stateIndex(int layer, int hash) const {

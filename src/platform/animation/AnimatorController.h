@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/AnimationClip.h"
@@ -96,7 +98,10 @@ public:
     void rebuildIndex();
 
 private:
-    std::unordered_map<int, int> parameterByHash_;
+    // Parameter indices by name hash, open addressing over a power-of-two table: the crowd asks
+    // for parameters by name thousands of times a frame. (hash, index), index -1 when empty.
+    std::vector<std::pair<int, int>> parameterSlots_;
+    void rebuildParameterSlots();
     std::vector<std::unordered_map<int, int>> stateByHash_;
 };
 
@@ -107,7 +112,15 @@ struct ResourceTraits<AnimatorController> {
                                                     std::string name, std::string& error);
 };
 
-// The stable 32-bit hash used for state and parameter names (FNV-1a of the UTF-8 text).
-int animatorHash(std::string_view text);
+// The stable 32-bit hash used for state and parameter names (FNV-1a of the UTF-8 text). Inline,
+// so that a name written in the code costs nothing to hash.
+constexpr int animatorHash(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
 
 }  // namespace wf
