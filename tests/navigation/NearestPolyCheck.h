@@ -82,7 +82,7 @@ inline NearestPolyTally compareNearestPoly(const NavigationSystem& nav, std::uin
         points.push_back(p + Vec3{(next() - 0.5f) * 0.02f, dy[i % 5], (next() - 0.5f) * 0.02f});
     }
     for (size_t i = 0; i < standing.size(); ++i) {
-        const float dy[] = {0.0f, 0.05f, -0.1f, 0.3f, -0.4f, 0.9f};
+        const float dy[] = {0.0f, 0.05f, -0.1f, 0.3f, -0.4f, 0.9f, 1.6f, -1.2f};
         points.push_back(standing[i] +
                          Vec3{(next() - 0.5f) * 0.2f, dy[i % 6], (next() - 0.5f) * 0.2f});
     }

@@ -331,9 +331,11 @@ bool NearestPolyIndex::findSole(const float* center, const unsigned short* bmin,
             return false;
         float height;
         if (!heightOver(p, center, height)) return false;
-        // Within the climb of the surface straight below or above, Detour's distance is 0:
-        // nothing can be nearer, and no other polygon holds the point.
-        if (dtAbs(center[1] - height) - tile_->header->walkableClimb > 0) return false;
+        // Detour measures this polygon by the height above or below its surface less the climb
+        // (0 within the climb). Any other polygon is beside the point, at least `inside` away,
+        // so this one wins when that height is less (by the margin, for rounding).
+        const float above = dtAbs(center[1] - height) - tile_->header->walkableClimb;
+        if (above > 0 && !(inside - interiorMargin_ > above)) return false;
         ref = base_ | static_cast<dtPolyRef>(p);
         nearest[0] = center[0];
         nearest[1] = height;

@@ -21,9 +21,10 @@ namespace wf {
 // polygons the one first in the tree's order wins, as in Detour.
 //
 // Most questions are about a point standing on the mesh, well inside one polygon that nothing
-// else overlaps. That polygon is then the only one at distance 0 as Detour measures, so it is
-// the answer whatever the box: such points are answered from a finer grid of those polygons
-// alone, without gathering candidates.
+// else overlaps. That polygon is then nearer than any other as Detour measures (0 within the
+// climb of its surface, and every other polygon lies beside the point), so it is the answer
+// whatever the box: such points are answered from a finer grid of those polygons alone,
+// without gathering candidates.
 class NearestPolyIndex {
 public:
     // False (and nothing to answer from) when the mesh is not one tile with a tree.
@@ -89,8 +90,8 @@ private:
     float interiorMargin_ = 0;  // how far inside its outline a point must be for the quick answer
 
     void buildSole(const dtMeshTile& tile);
-    // The answer for a point well inside a polygon nothing overlaps, on its surface within the
-    // climb; false when the point is not such a one (the full search decides then).
+    // The answer for a point well inside a polygon nothing overlaps, nearer its surface than any
+    // other polygon can be; false when the point is not such a one (the full search decides).
     bool findSole(const float* center, const unsigned short* bmin, const unsigned short* bmax,
                   const dtQueryFilter& filter, unsigned int& ref, float* nearest) const;
 
