@@ -151,13 +151,18 @@ void InteractionHandler::breakIfFarAway() {
 void InteractionHandler::resetInteractionAnimationVariables() {
     wf::Animator* a = animatorOf(_parent.get());
     if (!a) return;
-    static constexpr const char* kFlags[] = {
-        "interact",         "ataca",         "mate",          "noInitiativeWin",
-        "noInitiativeLose", "initiativeWin", "initiativeLose"};
+    // Asked of every citizen not interacting, every frame: the names are hashed as it compiles.
+    static constexpr int kFlags[] = {wf::animatorHash("interact"),
+                                     wf::animatorHash("ataca"),
+                                     wf::animatorHash("mate"),
+                                     wf::animatorHash("noInitiativeWin"),
+                                     wf::animatorHash("noInitiativeLose"),
+                                     wf::animatorHash("initiativeWin"),
+                                     wf::animatorHash("initiativeLose")};
     bool any = false;
-    for (const char* f : kFlags) any = any || a->getBool(f);
+    for (int f : kFlags) any = any || a->getBool(f);
     if (any)
-        for (const char* f : kFlags) a->setBool(f, false);
+        for (int f : kFlags) a->setBool(f, false);
 }
 
 float InteractionHandler::engageInDialog(GajoCitizen* partner) const {
