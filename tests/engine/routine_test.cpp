@@ -51,10 +51,26 @@ public:
         co_await nextFrame();
         events.push_back("after");
     }
+    Routine stopAfter(float s, RoutineHandle h) {
+        co_await waitSeconds(s);
+        events.push_back("stop");
+        stopRoutine(h);
+        co_await waitSeconds(100);
+    }
     void Tick() { ++ticks; }
     void Once() { events.push_back("once"); }
+    void A() {
+        events.push_back("A");
+        cancelInvoke("C");
+    }
+    void B() { events.push_back("B"); }
+    void C() { events.push_back("C"); }
+    void D() { events.push_back("D"); }
+    void R() { events.push_back("R"); }
     static void describe(TypeBuilder<Timed>& t) {
         t.op("Tick", &Timed::Tick).op("Once", &Timed::Once).routine("forever", &Timed::forever);
+        t.op("A", &Timed::A).op("B", &Timed::B).op("C", &Timed::C).op("D", &Timed::D);
+        t.op("R", &Timed::R);
     }
 };
 
@@ -150,6 +166,35 @@ TEST_F(RoutineTest, SeveralWaitingForOneRoutineGoOnInTheOrderTheyStarted) {
     for (const char* name : {"first", "second", "third"}) t->startRoutine(t->waitFor(h, name));
     seconds(0.2f);
     EXPECT_EQ(t->events, (std::vector<std::string>{"child", "first", "second", "third"}));
+}
+
+TEST_F(RoutineTest, StoppingAnAwaitedRoutineLetsWaitersStartedAfterTheStopperGoOnAtOnce) {
+    auto target = t->startRoutine(t->waitGame(100));
+    t->startRoutine(t->waitFor(target, "before"));
+    t->startRoutine(t->stopAfter(0.05f, target));
+    t->startRoutine(t->waitFor(target, "after"));
+    t->events.clear();
+    for (int i = 0; i < 10 && t->events.empty(); ++i) engine.frame(1.0f / 60.0f);
+    // The routine phase goes through the routines in start order: the one started before the
+    // stopper has been passed already and goes on in the next frame.
+    EXPECT_EQ(t->events, (std::vector<std::string>{"stop", "after"}));
+    engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"stop", "after", "before"}));
+}
+
+TEST_F(RoutineTest, CallsDueTogetherRunInTheOrderAddedAndOneCancelledMeanwhileDoesNot) {
+    t->invoke("B", 0.1f);
+    t->invoke("A", 0.1f);  // cancels C
+    t->invoke("C", 0.1f);
+    t->invoke("D", 0.05f);
+    t->invokeRepeating("R", 0.05f, 0.05f);
+    engine.frame(0.2f);
+    // R is behind by then: it catches up one run per frame.
+    EXPECT_EQ(t->events, (std::vector<std::string>{"D", "R", "B", "A"}));
+    EXPECT_FALSE(t->isInvoking("C"));
+    engine.frame(0.0f);
+    engine.frame(0.0f);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"D", "R", "B", "A", "R", "R"}));
 }
 
 TEST_F(RoutineTest, StoppingOrCancellingOneOwnerLeavesTheOthersRunning) {

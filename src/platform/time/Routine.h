@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/objects/Object.h"
+#include "platform/time/SlotHeap.h"
 
 namespace wf {
 
@@ -74,6 +75,12 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     bool running = false;
     bool awaited = false;  // another routine waits for this one
     std::vector<std::weak_ptr<RoutineState>> waiters;
+    // The scheduler's bookkeeping: which of its queues holds this routine and where.
+    int queue = -1;
+    int slot = -1;
+    double key = 0;  // what that queue orders by (a time or a frame)
+    int listSlot = -1;
+    bool gone = false;  // finished or stopped, waiting for collect()
 };
 
 // Names one started routine; reads as not running once it finished or was stopped.
@@ -125,7 +132,8 @@ WaitAwaiter nextFrame();
 // Resumes after this frame has been drawn.
 WaitAwaiter endOfFrame();
 
-// Runs every routine in start order; owned by the engine.
+// Runs every routine in start order; owned by the engine. Waiting routines sit in queues by
+// what they wait for, so that a frame costs the routines that are due, not every routine.
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
@@ -143,15 +151,59 @@ public:
     // Drops finished and stopped routines (between phases).
     void collect();
     size_t liveCount() const;
+    // Looks at every routine each frame instead of keeping the waiting ones queued: slower, and
+    // kept so that tests can hold the queues to what the plain search does.
+    void useFullSearch(bool on) { fullSearch_ = on; }
 
 private:
+    // Game-time and real-time waits ordered by the time, frame waits by the frame, routines whose
+    // awaited routine is over by start order; ties go by start order.
+    enum Queue { kGameTime, kRealTime, kNextFrame, kEndOfFrame, kReady, kQueues, kInPass };
+    struct Sooner {
+        bool operator()(const RoutineState& a, const RoutineState& b) const {
+            return a.key < b.key || (a.key == b.key && a.serial < b.serial);
+        }
+    };
+    using WaitQueue = SlotHeap<RoutineState, &RoutineState::slot, Sooner>;
+    // One walk over the due routines in start order (resumeDue or resumeEndOfFrame).
+    struct Pass {
+        bool endOfFrame = false;
+        double gameTime = 0;
+        double realTime = 0;
+        long long frame = 0;
+        std::uint64_t last = 0;          // start order of the routine seen last
+        std::uint64_t limit = 0;         // routines started during the walk wait for the next one
+        std::vector<RoutineState*> due;  // a heap, earliest start first
+    };
+
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(RoutineState& state);
     void stopOne(RoutineState& state);
-    std::vector<std::shared_ptr<RoutineState>> list_;
+    void retire(RoutineState& state);
+    // Whether the running walk would resume this routine now.
+    bool dueInPass(const RoutineState& s) const;
+    // Files a suspended routine under what it waits for (or into the running walk).
+    void file(RoutineState& s);
+    void unfile(RoutineState& s);
+    void admit(RoutineState& s);
+    void beginPass(bool endOfFrame, double gameTime, double realTime, long long frame);
+    // Moves the routines of a queue whose key is at most `upTo` into the walk.
+    void take(int queue, double upTo);
+    void walk();
+    void walkList();  // the plain search, in start order
+    void compactList();
+
+    std::vector<std::shared_ptr<RoutineState>> list_;  // start order; nulls once collected
+    std::size_t listHoles_ = 0;
     // Each owner's routines in start order, so that stopping them costs what they are.
     std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner_;
+    WaitQueue queues_[kQueues];
+    Pass pass_;
+    bool walking_ = false;
+    std::vector<RoutineState*> notYet_;
+    std::vector<RoutineState*> gone_;  // finished or stopped since the last collect()
     std::uint64_t started_ = 0;
+    bool fullSearch_ = false;
 };
 
 }  // namespace wf
