@@ -80,11 +80,20 @@ WaitAwaiter endOfFrame() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : list_)
-        if (s && s->handle) {
-            s->handle.destroy();
-            s->handle = nullptr;
-        }
+    // A routine still waiting may hold the one it awaits, and that one it, or itself: letting go
+    // of the list alone would leave such rings behind. By index and through a copy: destroying a
+    // frame may start another routine.
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (std::shared_ptr<RoutineState> s = list_[i]) release(*s);
+}
+
+void RoutineScheduler::release(RoutineState& state) {
+    if (state.handle) {
+        state.handle.destroy();
+        state.handle = nullptr;
+    }
+    // The wait holds the awaited routine, which may be this one or await this one in turn.
+    state.wait = RoutineWait{};
 }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
@@ -129,10 +138,7 @@ void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& state) {
 void RoutineScheduler::finish(RoutineState& state) {
     state.done = true;
     retire(state);
-    if (state.handle) {
-        state.handle.destroy();
-        state.handle = nullptr;
-    }
+    release(state);
     // Whoever waited for this routine goes on in the same frame, in start order.
     if (!state.awaited) return;
     std::vector<std::shared_ptr<RoutineState>> waiting;
@@ -331,10 +337,7 @@ void RoutineScheduler::stopOne(RoutineState& state) {
             if (s->wait.kind == RoutineWait::Kind::Routine && s->wait.other.get() == &state)
                 file(*s);
     // A routine that stops itself is destroyed once it has suspended.
-    if (!state.running && state.handle) {
-        state.handle.destroy();
-        state.handle = nullptr;
-    }
+    if (!state.running) release(state);
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {

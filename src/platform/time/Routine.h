@@ -179,6 +179,8 @@ private:
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(RoutineState& state);
     void stopOne(RoutineState& state);
+    // Destroys the frame of a routine that is over and lets go of what it waited for.
+    void release(RoutineState& state);
     void retire(RoutineState& state);
     // Whether the running walk would resume this routine now.
     bool dueInPass(const RoutineState& s) const;
