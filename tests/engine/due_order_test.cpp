@@ -169,7 +169,7 @@ std::vector<std::string> runWorld(unsigned seed, bool fullSearch) {
     static constexpr float kFrames[] = {1 / 60.0f, 1 / 60.0f, 1 / 30.0f, 0.0f, 0.1f};
     for (int f = 0; f < 200; ++f) {
         if (w.pick(25) == 0) {
-            // A still or fast game clock parts game-time waits from real-time ones.
+            // A still or fast game clock sets game-time waits apart from real-time ones.
             static constexpr float kScales[] = {0.0f, 1.0f, 2.0f};
             w.engine.time().timeScale = kScales[w.pick(3)];
         }
