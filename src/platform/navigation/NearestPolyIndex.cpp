@@ -211,54 +211,13 @@ void NearestPolyIndex::buildSole(const dtMeshTile& tile) {
                 cells[static_cast<size_t>(z) * soleCols_ + x].push_back(p);
     }
 
-    // Two convex outlines overlap, seen from above, unless some edge's normal separates them;
-    // outlines that only touch along an edge (neighbours) are apart within the tolerance.
-    auto overlap = [&](int a, int b) {
-        const dtPoly& pa = tile.polys[a];
-        const dtPoly& pb = tile.polys[b];
-        auto separates = [&](const dtPoly& edges) {
-            for (int i = 0, j = edges.vertCount - 1; i < edges.vertCount; j = i++) {
-                const float* vi = &tile.verts[edges.verts[i] * 3];
-                const float* vj = &tile.verts[edges.verts[j] * 3];
-                const float nx = vi[2] - vj[2], nz = vj[0] - vi[0];
-                const float len = std::sqrt(nx * nx + nz * nz);
-                if (len <= 0) continue;
-                auto span = [&](const dtPoly& q, float& lo, float& hi) {
-                    lo = FLT_MAX;
-                    hi = -FLT_MAX;
-                    for (int k = 0; k < q.vertCount; ++k) {
-                        const float* v = &tile.verts[q.verts[k] * 3];
-                        const float d = (v[0] * nx + v[2] * nz) / len;
-                        lo = std::min(lo, d);
-                        hi = std::max(hi, d);
-                    }
-                };
-                float loA, hiA, loB, hiB;
-                span(pa, loA, hiA);
-                span(pb, loB, hiB);
-                if (std::min(hiA, hiB) - std::max(loA, loB) <= overlapTolerance) return true;
-            }
-            return false;
-        };
-        return !separates(pa) && !separates(pb);
-    };
+    // Each polygon's edges as lines seen from above: a unit normal pointing inside and an
+    // offset. A polygon without area holds no point well inside it and is never alone.
     std::vector<bool> alone = ground;
-    for (const std::vector<int>& c : cells)
-        for (size_t i = 0; i < c.size(); ++i)
-            for (size_t j = i + 1; j < c.size(); ++j) {
-                const int a = c[i], b = c[j];
-                if (!alone[static_cast<size_t>(a)] && !alone[static_cast<size_t>(b)]) continue;
-                const float* ba = &polyBounds_[static_cast<size_t>(a) * 6];
-                const float* bb = &polyBounds_[static_cast<size_t>(b) * 6];
-                if (ba[0] > bb[3] || bb[0] > ba[3] || ba[2] > bb[5] || bb[2] > ba[5]) continue;
-                if (overlap(a, b))
-                    alone[static_cast<size_t>(a)] = alone[static_cast<size_t>(b)] = false;
-            }
-
     edgeStart_.assign(static_cast<size_t>(h.polyCount) + 1, 0);
     for (int p = 0; p < h.polyCount; ++p) {
         edgeStart_[static_cast<size_t>(p)] = static_cast<std::uint32_t>(edges_.size());
-        if (!alone[static_cast<size_t>(p)]) continue;
+        if (!ground[static_cast<size_t>(p)]) continue;
         const dtPoly& poly = tile.polys[p];
         float mx = 0, mz = 0;
         for (int i = 0; i < poly.vertCount; ++i) {
@@ -281,13 +240,50 @@ void NearestPolyIndex::buildSole(const dtMeshTile& tile) {
             }
             edges_.push_back({nx, nz, c});
         }
-        // A polygon without area holds no point well inside it.
         if (edges_.size() - edgeStart_[static_cast<size_t>(p)] < 3) {
             edges_.resize(edgeStart_[static_cast<size_t>(p)]);
             alone[static_cast<size_t>(p)] = false;
         }
     }
     edgeStart_[static_cast<size_t>(h.polyCount)] = static_cast<std::uint32_t>(edges_.size());
+
+    // Two convex outlines overlap, seen from above, unless some edge's normal separates them;
+    // outlines that only touch along an edge (neighbours) are apart within the tolerance.
+    auto overlap = [&](int a, int b) {
+        auto span = [&](int q, float nx, float nz, float& lo, float& hi) {
+            lo = FLT_MAX;
+            hi = -FLT_MAX;
+            const dtPoly& poly = tile.polys[q];
+            for (int k = 0; k < poly.vertCount; ++k) {
+                const float* v = &tile.verts[poly.verts[k] * 3];
+                const float d = v[0] * nx + v[2] * nz;
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+        };
+        auto separates = [&](int by) {
+            for (std::uint32_t e = edgeStart_[static_cast<size_t>(by)];
+                 e < edgeStart_[static_cast<size_t>(by) + 1]; ++e) {
+                float loA, hiA, loB, hiB;
+                span(a, edges_[e].nx, edges_[e].nz, loA, hiA);
+                span(b, edges_[e].nx, edges_[e].nz, loB, hiB);
+                if (std::min(hiA, hiB) - std::max(loA, loB) <= overlapTolerance) return true;
+            }
+            return false;
+        };
+        return !separates(a) && !separates(b);
+    };
+    for (const std::vector<int>& c : cells)
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j) {
+                const int a = c[i], b = c[j];
+                if (!alone[static_cast<size_t>(a)] && !alone[static_cast<size_t>(b)]) continue;
+                const float* ba = &polyBounds_[static_cast<size_t>(a) * 6];
+                const float* bb = &polyBounds_[static_cast<size_t>(b) * 6];
+                if (ba[0] > bb[3] || bb[0] > ba[3] || ba[2] > bb[5] || bb[2] > ba[5]) continue;
+                if (overlap(a, b))
+                    alone[static_cast<size_t>(a)] = alone[static_cast<size_t>(b)] = false;
+            }
 
     soleStart_.assign(cells.size() + 1, 0);
     for (size_t c = 0; c < cells.size(); ++c) {

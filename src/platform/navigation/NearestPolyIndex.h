@@ -80,7 +80,7 @@ private:
     std::vector<std::uint32_t> soleStart_;  // soleCols_ * soleRows_ + 1 offsets into sole_
     std::vector<int> sole_;
     std::vector<unsigned short> polyQuant_;  // per polygon: its leaf's quantised bounds
-    // Per polygon nothing overlaps: its edges as lines seen from above, each a unit normal
+    // Per ground polygon: its edges as lines seen from above, each a unit normal
     // pointing inside and an offset, so that a point's distance inside is nx * x + nz * z - c.
     struct Edge {
         float nx, nz, c;
