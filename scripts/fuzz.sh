@@ -28,7 +28,7 @@ fi
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON \
-  -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF
+  -DWF_SMALL_DEBUG_INFO=ON -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF
 targets=()
 for src in fuzz/*_fuzz.cpp; do
   stem="$(basename "$src" _fuzz.cpp)"
